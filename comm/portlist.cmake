@@ -1,0 +1,5 @@
+# Serial port search list and its rules.
+add_library(zirko_portlist STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/portlist/PortRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/portlist/PortMetrics.cpp)
+target_include_directories(zirko_portlist PUBLIC ${CMAKE_CURRENT_LIST_DIR})
