@@ -1,0 +1,6 @@
+# Our registry: a hierarchical key store in INI files under the XDG config directory.
+add_library(zirko_registry STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/registry/Registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry/XdgDirs.cpp)
+target_include_directories(zirko_registry PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_registry PUBLIC Qt6::Core)

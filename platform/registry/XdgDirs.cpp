@@ -1,0 +1,19 @@
+#include "XdgDirs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString BaseDirectory(const char* variable, const QString& fallbackBelowHome) {
+  const QString value = qEnvironmentVariable(variable);
+  // Relative values are invalid by the XDG rules and must be ignored.
+  if (!value.isEmpty() && QFileInfo(value).isAbsolute()) return QDir::cleanPath(value);
+  return QDir::cleanPath(QDir::homePath() + '/' + fallbackBelowHome);
+}
+
+}  // namespace
+
+QString XdgConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", ".config"); }
+
+QString XdgDataHome() { return BaseDirectory("XDG_DATA_HOME", ".local/share"); }

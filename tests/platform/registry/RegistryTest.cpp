@@ -1,0 +1,177 @@
+#include "registry/Registry.h"
+#include "registry/XdgDirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  QString Path() const { return m_dir.filePath("KorvaneInc/Zirko.ini"); }
+
+  void WriteFile(const QByteArray& bytes) {
+    QDir().mkpath(m_dir.filePath("KorvaneInc"));
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QTemporaryDir m_dir;
+};
+
+TEST_F(RegistryTest, ValuesRoundTripThroughTheFile) {
+  const QStringList texts = {"10", "", "+*,-*Bluetooth*,-* BT *,-Scopelet", "@Variant(x)",
+                             "  padded  ", "quote \" and ; semicolon", "line\nbreak",
+                             "Grüße|/home/ü/", "$1000000,$1000000,$00,0", "a=b", "\\back\\"};
+  TRegistry registry(Path());
+  for (int i = 0; i < texts.size(); ++i)
+    registry.WriteText("2.5.3", QString("Text%1").arg(i), texts[i]);
+  registry.WriteInteger("2.5.3", "Min", INT32_MIN);
+  registry.WriteInteger("2.5.3", "Max", INT32_MAX);
+  registry.WriteInteger("2.5.3/Sub", "Inner", 7);
+  registry.WriteText("", "TopLevel", "top");
+  ASSERT_TRUE(registry.Write());
+
+  TRegistry reread(Path());
+  ASSERT_TRUE(reread.Read());
+  for (int i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(reread.ReadText("2.5.3", QString("Text%1").arg(i)), texts[i]) << i;
+  EXPECT_EQ(reread.ReadInteger("2.5.3", "Min"), INT32_MIN);
+  EXPECT_EQ(reread.ReadInteger("2.5.3", "Max"), INT32_MAX);
+  EXPECT_EQ(reread.ReadText("2.5.3", "Max"), "2147483647");
+  EXPECT_EQ(reread.ReadInteger("2.5.3\\Sub", "Inner"), 7);
+  EXPECT_EQ(reread.ReadText("", "TopLevel"), "top");
+  EXPECT_EQ(reread.ReadText("2.5.3", "Missing"), std::nullopt);
+}
+
+TEST_F(RegistryTest, ReadingNeverCreatesTheFile) {
+  TRegistry registry(Path());
+  EXPECT_FALSE(registry.Read());
+  EXPECT_FALSE(QFile::exists(Path()));
+  EXPECT_FALSE(QDir(m_dir.filePath("KorvaneInc")).exists());
+  EXPECT_FALSE(registry.KeyExists("2.5.3"));
+}
+
+TEST_F(RegistryTest, KeysAreHierarchicalAndExistOnlyWithValues) {
+  TRegistry registry(Path());
+  registry.WriteInteger("2.5.1/Inner", "Value", 1);
+  registry.WriteText("2.5", "Value", "x");
+  EXPECT_TRUE(registry.KeyExists("2.5.1"));
+  EXPECT_TRUE(registry.KeyExists("\\2.5.1\\Inner\\"));
+  EXPECT_TRUE(registry.KeyExists("2.5"));
+  EXPECT_FALSE(registry.KeyExists("2.5.3"));
+  EXPECT_FALSE(registry.KeyExists("2"));
+  registry.DeleteKey("2.5");
+  EXPECT_FALSE(registry.KeyExists("2.5"));
+  EXPECT_TRUE(registry.KeyExists("2.5.1"));
+  registry.DeleteKey("2.5.1");
+  EXPECT_FALSE(registry.KeyExists("2.5.1/Inner"));
+  EXPECT_EQ(registry.ReadInteger("2.5.1/Inner", "Value"), std::nullopt);
+}
+
+TEST_F(RegistryTest, HandWrittenValuesReadByKind) {
+  struct Case {
+    const char* line;
+    std::optional<std::int32_t> integer;
+    std::optional<QString> text;
+  };
+  const Case cases[] = {
+      {"V=12", 12, "12"},
+      {"V= -5 ", -5, "-5"},
+      {"V=2147483647", INT32_MAX, "2147483647"},
+      {"V=-2147483648", INT32_MIN, "-2147483648"},
+      {"V=2147483648", std::nullopt, "2147483648"},
+      {"V=99999999999999999999", std::nullopt, "99999999999999999999"},
+      {"V=1.5", std::nullopt, "1.5"},
+      {"V=0x10", std::nullopt, "0x10"},
+      {"V=abc", std::nullopt, "abc"},
+      {"V=", std::nullopt, ""},
+      {"V=3, 5,7", std::nullopt, "3,5,7"},
+      {"V=@Rect(1 2 3 4)", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    WriteFile(QByteArray("[2.5.3]\n") + c.line + "\n");
+    TRegistry registry(Path());
+    ASSERT_TRUE(registry.Read()) << c.line;
+    EXPECT_EQ(registry.ReadInteger("2.5.3", "V"), c.integer) << c.line;
+    EXPECT_EQ(registry.ReadText("2.5.3", "V"), c.text) << c.line;
+  }
+}
+
+TEST_F(RegistryTest, DamagedFilesReadWhatIsReadable) {
+  QByteArray noise(64 * 1024, '\0');
+  QRandomGenerator generator(7);
+  for (char& byte : noise) byte = static_cast<char>(generator.bounded(256));
+  const QByteArray inputs[] = {
+      noise,
+      QByteArray(5000, '['),
+      QByteArray("[2.5.3\nFtSize=12\n"),
+      QByteArray("\xff\xfe[2.5.3]\r\nno equals sign\r\n=\r\n\"unterminated=\r\nTabs=1\r\n"),
+      QByteArray("[2.5.3]\nFtSize=\"\\x\\u12\\") + QByteArray(200000, 'x'),
+      QByteArray("[2.5.3]\nA\0B=1\nFtSize=12\n", 24),
+  };
+  for (const QByteArray& input : inputs) {
+    WriteFile(input);
+    TRegistry registry(Path());
+    EXPECT_TRUE(registry.Read());
+    (void)registry.ReadText("2.5.3", "FtSize");
+    (void)registry.ReadInteger("2.5.3", "FtSize");
+    EXPECT_TRUE(registry.Write());
+    EXPECT_TRUE(TRegistry(Path()).Read());
+  }
+  WriteFile("[2.5.3]\r\nno equals sign\r\nTabs=1\r\n");
+  TRegistry registry(Path());
+  ASSERT_TRUE(registry.Read());
+  EXPECT_EQ(registry.ReadInteger("2.5.3", "Tabs"), 1);
+}
+
+TEST_F(RegistryTest, WriteReplacesTheFileWhole) {
+  WriteFile("[Other]\nKept=1\n[2.5.3]\nOld=1\n");
+  TRegistry registry(Path());
+  ASSERT_TRUE(registry.Read());
+  registry.DeleteKey("2.5.3");
+  registry.WriteText("2.5.3", "New", "2");
+  ASSERT_TRUE(registry.Write());
+  TRegistry reread(Path());
+  ASSERT_TRUE(reread.Read());
+  EXPECT_EQ(reread.ReadInteger("Other", "Kept"), 1);
+  EXPECT_FALSE(reread.ValueExists("2.5.3", "Old"));
+  EXPECT_EQ(reread.ReadText("2.5.3", "New"), "2");
+  EXPECT_EQ(QDir(m_dir.filePath("KorvaneInc")).entryList(QDir::Files), QStringList{"Zirko.ini"});
+}
+
+TEST_F(RegistryTest, FailedWriteLeavesNothingBehind) {
+  // The target is a directory, so the final rename fails.
+  ASSERT_TRUE(QDir().mkpath(Path()));
+  TRegistry registry(Path());
+  registry.WriteText("2.5.3", "FtSize", "10");
+  EXPECT_FALSE(registry.Write());
+  EXPECT_EQ(QDir(m_dir.filePath("KorvaneInc")).entryList(QDir::Files), QStringList{});
+
+  // The directory cannot be created below a regular file.
+  QFile blocker(m_dir.filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  TRegistry below(m_dir.filePath("blocker/Zirko.ini"));
+  below.WriteText("2.5.3", "FtSize", "10");
+  EXPECT_FALSE(below.Write());
+}
+
+TEST(XdgDirsTest, AbsoluteVariablesWinRelativeOnesAreIgnored) {
+  const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+  const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_CONFIG_HOME", "/tmp/cfg/");
+  qputenv("XDG_DATA_HOME", "relative/data");
+  EXPECT_EQ(XdgConfigHome(), "/tmp/cfg");
+  EXPECT_EQ(XdgDataHome(), QDir::homePath() + "/.local/share");
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(XdgConfigHome(), QDir::homePath() + "/.config");
+  qputenv("XDG_CONFIG_HOME", savedConfig);
+  qputenv("XDG_DATA_HOME", savedData);
+}
+
+}  // namespace
