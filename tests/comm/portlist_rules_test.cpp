@@ -158,7 +158,9 @@ TEST_F(PortMetricsTest, RulesOffListsEveryPresentPortIncluded) {
 
 TEST_F(PortMetricsTest, PortEventRescansAndReportsThePortId) {
   std::vector<std::pair<TPortEventKind, std::string>> events;
-  metrics.OnPortEvent = [&](TPortEventKind k, const std::string& id) { events.push_back({k, id}); };
+  metrics.OnPortEvent = [&](TPortEventKind k, const std::string& id) {
+    events.push_back({k, id});
+  };
   devices.push_back("New Adapter (COM11)");
   metrics.PortEvent(TPortEventKind::Arrival, "com11");
   metrics.PortEvent(TPortEventKind::Arrival, "COM");
