@@ -1,0 +1,3 @@
+zirko_add_test(NAME test_debugterm_screen
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/screen_test.cpp
+  LIBS zirko_screen)
