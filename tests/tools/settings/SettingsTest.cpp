@@ -1,0 +1,376 @@
+#include "settings/Migration.h"
+#include "settings/ProductVersion.h"
+#include "settings/Settings.h"
+#include "registry/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr const char* kNormalisedFirstRules = "+*,-*Bluetooth*,-* BT *,-Scopelet,-Scopelet";
+
+QString NameOf(TSetting setting) {
+  return QString::fromLatin1(DefinitionOf(setting).Name.data(),
+                             static_cast<qsizetype>(DefinitionOf(setting).Name.size()));
+}
+
+// Every test runs with its own XDG config directory.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_home.isValid());
+    m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+  }
+  void TearDown() override { qputenv("XDG_CONFIG_HOME", m_savedConfigHome); }
+
+  QString IniPath() const { return m_home.filePath("config/KorvaneInc/Zirko.ini"); }
+  QString ProgramDir() const { return m_home.filePath("bin"); }
+
+  void WriteIni(const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(IniPath()).absolutePath());
+    QFile file(IniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  // A value for every setting that differs from its default.
+  static void WriteNonDefaults(TRegistry& registry, const QString& group) {
+    for (int i = 0; i < kSettingCount; ++i) {
+      const TSettingDefinition& definition = kSettingDefinitions[i];
+      const QString name = NameOf(static_cast<TSetting>(i));
+      switch (definition.Kind) {
+        case TSettingKind::Text:
+          registry.WriteText(group, name, "old " + name);
+          break;
+        case TSettingKind::Integer:
+          registry.WriteInteger(group, name, definition.NumberDefault + 1000);
+          break;
+        case TSettingKind::Boolean:
+          registry.WriteInteger(group, name, definition.NumberDefault ? 0 : 5);
+          break;
+      }
+    }
+  }
+
+  static std::set<std::string> SettingsAtDefault(const TSettings& settings) {
+    std::set<std::string> names;
+    const TSettings defaults(QString{});
+    for (int i = 0; i < kSettingCount; ++i) {
+      const auto setting = static_cast<TSetting>(i);
+      if (settings.Text(setting) == defaults.Text(setting))
+        names.insert(std::string(DefinitionOf(setting).Name));
+    }
+    return names;
+  }
+
+  QTemporaryDir m_home;
+  QByteArray m_savedConfigHome;
+};
+
+TEST_F(SettingsTest, TableKeepsItsOrderKindsAndDefaults) {
+  const struct {
+    int position;
+    const char* name;
+    TSettingKind kind;
+    const char* text;
+  } cases[] = {
+      {0, "FtSize", TSettingKind::Text, "10"},
+      {2, "ToolbarVisible", TSettingKind::Boolean, "1"},
+      {5, "TM1Directory", TSettingKind::Text, ""},
+      {13, "SerialSearchRules", TSettingKind::Text, "+*,-*Bluetooth*,-* BT *,-Scopelet"},
+      {16, "RxBgColor", TSettingKind::Integer, "8388608"},
+      {23, "CtrlVisible", TSettingKind::Boolean, "0"},
+      {40, "CtrlMoveToY", TSettingKind::Boolean, "1"},
+      {41, "DebugComPort1", TSettingKind::Text, "NONE"},
+      {45, "BaudRate1", TSettingKind::Text, "9600"},
+      {60, "FlowControl4", TSettingKind::Text, "Off"},
+      {62, "Debug1Pos", TSettingKind::Text, "0000,0000,0000,0000,0000,0020"},
+      {78, "LastTip", TSettingKind::Integer, "-1"},
+      {79, "CheckAssoc", TSettingKind::Boolean, "1"},
+      {92, "DontShowPnPMsg", TSettingKind::Boolean, "0"},
+      {107, "Replace01", TSettingKind::Text, ""},
+      {122, "TabType", TSettingKind::Integer, "3"},
+      {135, "StartupDirectory", TSettingKind::Text, "Last Used"},
+      {143, "SynScheme", TSettingKind::Integer, "2"},
+      {144, "SynCommand", TSettingKind::Text, "$1000000,$1000000,$00,0"},
+      {151, "SynDefault", TSettingKind::Text, "$0000000,$0FFFFFF,$00,0"},
+      {160, "SynSelectionMarkedBlock", TSettingKind::Text, "$0FFFFFF,$0800000,$00,0"},
+      {161, "SynSelectionSearchMatch", TSettingKind::Text, "$000FF00,$0000000,$00,0"},
+      {165, "IgnoreTM1", TSettingKind::Boolean, "1"},
+      {168, "PortListPos", TSettingKind::Text, "0000,0000,0000"},
+  };
+  const TSettings settings(IniPath());
+  for (const auto& c : cases) {
+    const std::optional<TSetting> setting = TSettings::At(c.position);
+    ASSERT_TRUE(setting) << c.name;
+    EXPECT_EQ(DefinitionOf(*setting).Name, c.name) << c.position;
+    EXPECT_EQ(DefinitionOf(*setting).Kind, c.kind) << c.name;
+    EXPECT_EQ(settings.Text(*setting), c.text) << c.name;
+    EXPECT_EQ(TSettings::Find(QString(c.name).toLower()), setting) << c.name;
+  }
+  std::set<std::string_view> names;
+  for (const TSettingDefinition& definition : kSettingDefinitions) names.insert(definition.Name);
+  EXPECT_EQ(names.size(), 169u);
+  EXPECT_EQ(TSettings::At(169), std::nullopt);
+  EXPECT_EQ(TSettings::At(-1), std::nullopt);
+  EXPECT_EQ(TSettings::Find(u"NoSuchSetting"), std::nullopt);
+}
+
+TEST_F(SettingsTest, ValuesReadAndWriteByNameAndKindAndTrackChanges) {
+  TSettings settings(IniPath());
+  EXPECT_FALSE(settings.Changed());
+  settings.SetText(TSetting::FtSize, "10");
+  settings.SetBoolean(TSetting::ToolbarVisible, true);
+  EXPECT_FALSE(settings.Changed());
+
+  EXPECT_TRUE(settings.SetText(u"tabtype", "COM12x"));
+  EXPECT_TRUE(settings.Changed());
+  EXPECT_EQ(settings.Integer(TSetting::TabType), 12);
+  settings.SetInteger(TSetting::ShowTips, -4);
+  EXPECT_EQ(settings.Text(TSetting::ShowTips), "1");
+  EXPECT_TRUE(settings.SetInteger(u"DebugWidth", 64));
+  EXPECT_EQ(settings.Text(u"debugwidth"), "64");
+  EXPECT_EQ(settings.Integer(u"ComPort"), 0);
+  EXPECT_TRUE(settings.Boolean(TSetting::CtrlMap));
+  EXPECT_FALSE(settings.SetText(u"Unknown", "x"));
+  EXPECT_EQ(settings.Text(u"Unknown"), std::nullopt);
+  EXPECT_EQ(settings.Integer(u"Unknown"), std::nullopt);
+
+  settings.SetTextList(TSetting::Find01, kHistoryCount, {"a", "b"});
+  EXPECT_EQ(settings.TextList(TSetting::Find01, kHistoryCount), (QStringList{"a", "b"}));
+  settings.SetText(TSetting::Find04, "after a gap");
+  EXPECT_EQ(settings.TextList(TSetting::Find01, kHistoryCount), (QStringList{"a", "b"}));
+  settings.SetTextList(TSetting::Find01, kHistoryCount, {"c"});
+  EXPECT_EQ(settings.Text(TSetting::Find02), "");
+  EXPECT_EQ(settings.Text(TSetting::Find04), "");
+}
+
+TEST_F(SettingsTest, FirstStartOnACleanSystem) {
+  TSettings settings;
+  EXPECT_EQ(settings.FilePath(), IniPath());
+  settings.Start(ProgramDir());
+  EXPECT_FALSE(settings.Changed());
+  EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
+  EXPECT_TRUE(settings.Boolean(TSetting::CheckAssoc));
+  std::set<std::string> expected;
+  for (const TSettingDefinition& definition : kSettingDefinitions)
+    if (definition.Name != "SerialSearchRules") expected.insert(std::string(definition.Name));
+  EXPECT_EQ(SettingsAtDefault(settings), expected);
+  EXPECT_TRUE(settings.RecentFiles().isEmpty());
+
+  TRegistry registry(IniPath());
+  ASSERT_TRUE(registry.Read());
+  EXPECT_EQ(registry.ValueNames(kProductVersion).size(), kSettingCount);
+  EXPECT_EQ(registry.ReadText(kProductVersion, "SerialSearchRules"), kNormalisedFirstRules);
+  EXPECT_EQ(registry.ReadText(kProductVersion, "FtSize"), "10");
+  EXPECT_EQ(registry.ReadInteger(kProductVersion, "RxBgColor"), 8388608);
+  EXPECT_EQ(registry.ReadInteger(kProductVersion, "ShowLineNumbers"), 0);
+
+  // The second start loads what the first one saved.
+  TSettings second;
+  EXPECT_TRUE(second.Load());
+  EXPECT_EQ(second.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
+}
+
+TEST_F(SettingsTest, MigratesFromVersion20WithCustomPorts) {
+  TRegistry old(IniPath());
+  old.WriteText("2.0", "CustomPorts", "COM1,COM4");
+  old.WriteText("2.0", "FtSize", "12");
+  old.WriteText("2.0", "MemoryMapPos", "0100,0100,0500,0500,0000");
+  old.WriteText("2.0", "TM2Directory", "C:\\Old");
+  old.WriteText("2.0", "EditorPos", "0010,0020,0800,0600,0002");
+  old.WriteInteger("2.0", "CheckAssoc", 0);
+  ASSERT_TRUE(old.Write());
+
+  TSettings settings;
+  settings.Start(ProgramDir());
+  EXPECT_EQ(settings.Text(TSetting::SerialSearchRules),
+            "+*,+1,+4,-*Bluetooth*,-* BT *,-Scopelet,-Scopelet");
+  EXPECT_EQ(settings.Text(TSetting::FtSize), "12");
+  EXPECT_EQ(settings.Text(TSetting::MemoryMapPos), "0000,0000,0000,0000,0000");
+  EXPECT_EQ(settings.Text(TSetting::EditorPos), "0010,0020,0800,0600,0002");
+  EXPECT_EQ(settings.Text(TSetting::TM2Directory), "");
+  EXPECT_TRUE(settings.Boolean(TSetting::CheckAssoc));
+
+  TRegistry saved(IniPath());
+  ASSERT_TRUE(saved.Read());
+  EXPECT_TRUE(saved.KeyExists(kProductVersion));
+  EXPECT_EQ(saved.ReadText("2.0", "CustomPorts"), "COM1,COM4");
+  EXPECT_FALSE(saved.ValueExists(kProductVersion, "CustomPorts"));
+}
+
+TEST_F(SettingsTest, MigratesFromVersion132KeepingTheFontSize) {
+  TRegistry old(IniPath());
+  old.WriteText("1.32", "FtSize", "14");
+  old.WriteText("1.32", "CustomPorts", "com3, COM12,");
+  old.WriteInteger("1.32", "ShowTips", 0);
+  ASSERT_TRUE(old.Write());
+
+  TSettings settings;
+  settings.Start(ProgramDir());
+  EXPECT_EQ(settings.Text(TSetting::FtSize), "10");
+  EXPECT_FALSE(settings.Boolean(TSetting::ShowTips));
+  EXPECT_EQ(settings.Text(TSetting::SerialSearchRules),
+            "+*,+3,+12,-*Bluetooth*,-* BT *,-Scopelet,-Scopelet");
+}
+
+TEST_F(SettingsTest, MigrationTakesOverEachEarlierVersionExceptItsOldForms) {
+  const std::set<std::string> modules = {"TM1Directory",  "TM2Directory",  "TM2ADirectory",
+                                         "TM2BDirectory", "TM2CDirectory", "TM2DDirectory",
+                                         "TM2FDirectory", "LastUsedDirectory"};
+  const std::set<std::string> positions = {"EditorPos", "Debug1Pos", "Debug2Pos", "Debug3Pos",
+                                           "Debug4Pos", "MemoryMapPos"};
+  auto with = [&](std::set<std::string> names, std::initializer_list<const char*> more) {
+    names.insert(more.begin(), more.end());
+    return names;
+  };
+  std::set<std::string> withPositions = modules;
+  withPositions.insert(positions.begin(), positions.end());
+  const struct {
+    const char* group;
+    std::set<std::string> notTaken;
+  } cases[] = {
+      {"2.5.1", modules},
+      {"2.4", modules},
+      {"2.2", with(modules, {"ModuleDirectoryOrder"})},
+      {"2.1", with(modules, {"ModuleDirectoryOrder"})},
+      {"2.0", with(modules, {"ModuleDirectoryOrder", "MemoryMapPos"})},
+      {"1.32", with(withPositions, {"FtSize"})},
+      {"1.2", with(modules, {"FtSize"})},
+      {"1.0", with(withPositions, {"FtSize"})},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(IniPath());
+    TRegistry old(IniPath());
+    WriteNonDefaults(old, c.group);
+    ASSERT_TRUE(old.Write());
+    TSettings settings;
+    settings.Migrate();
+    EXPECT_TRUE(settings.Changed());
+    // CheckAssoc is always switched on again.
+    EXPECT_EQ(SettingsAtDefault(settings), with(c.notTaken, {"CheckAssoc"})) << c.group;
+  }
+}
+
+TEST_F(SettingsTest, MigrationUsesTheNewestEarlierVersionOnly) {
+  TRegistry old(IniPath());
+  old.WriteText("1.0", "Tabs", "4,8");
+  old.WriteText("2.4", "DownloadMode", "All");
+  old.WriteText("2.4", "CustomPorts", "COM9");
+  old.WriteText("2.2", "CustomPorts", "COM7");
+  ASSERT_TRUE(old.Write());
+  TSettings settings;
+  settings.Migrate();
+  EXPECT_EQ(settings.Text(TSetting::DownloadMode), "All");
+  EXPECT_EQ(settings.Text(TSetting::Tabs), "3,5,7,9,11");
+  // 2.4 kept no custom ports.
+  EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
+}
+
+TEST(CustomPortRulesTest, TurnsPortNumbersIntoPortIdRules) {
+  const struct {
+    const char* customPorts;
+    const char* rules;
+  } cases[] = {
+      {"", ""},
+      {"COM1,COM4", ",+1,+4"},
+      {"com3", ",+3"},
+      {"COM1,COM4,", ",+1,+4"},
+      {"COM-2", ",-2"},
+      {"5 7;COM0", ",+5,+7,+0"},
+      {"COMX", ""},
+      {"COMCOM2", ",+2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CustomPortRules(c.customPorts), c.rules) << c.customPorts;
+}
+
+TEST_F(SettingsTest, DamagedValuesKeepTheirDefaults) {
+  WriteIni("\x01\x02garbage\n[2.5.3]\nTabType=abc\nFtSize=12\nShowTips=0\nLastTip=99999999999\n"
+           "RxBgColor=0x10\nShowBookmarks=\nCtrlMap=7\nTabs=4, 8\nSynScheme=@Rect(1 2 3 4)\n"
+           "=\n[[[\n");
+  TSettings settings;
+  ASSERT_TRUE(settings.Load());
+  EXPECT_EQ(settings.Integer(TSetting::TabType), 3);
+  EXPECT_EQ(settings.Text(TSetting::FtSize), "12");
+  EXPECT_FALSE(settings.Boolean(TSetting::ShowTips));
+  EXPECT_EQ(settings.Integer(TSetting::LastTip), -1);
+  EXPECT_EQ(settings.Integer(TSetting::RxBgColor), 8388608);
+  EXPECT_TRUE(settings.Boolean(TSetting::ShowBookmarks));
+  EXPECT_EQ(settings.Integer(TSetting::CtrlMap), 1);
+  EXPECT_EQ(settings.Text(TSetting::Tabs), "4,8");
+  EXPECT_EQ(settings.Integer(TSetting::SynScheme), 2);
+  EXPECT_FALSE(settings.Changed());
+}
+
+TEST_F(SettingsTest, AnUnreadableFileStartsWithDefaultsAndIsReplaced) {
+  QByteArray noise(4096, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
+  WriteIni(noise);
+  TSettings settings;
+  settings.Start(ProgramDir());
+  EXPECT_EQ(settings.Text(TSetting::FtSize), "10");
+  EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
+  TSettings reread;
+  EXPECT_TRUE(reread.Load());
+}
+
+TEST_F(SettingsTest, SaveWritesEveryValueAndOnlyWhenChanged) {
+  TSettings settings;
+  EXPECT_TRUE(settings.SaveIfChanged());
+  EXPECT_FALSE(QFile::exists(IniPath()));
+
+  for (int i = 0; i < kSettingCount; ++i) {
+    const auto setting = static_cast<TSetting>(i);
+    if (DefinitionOf(setting).Kind == TSettingKind::Text)
+      settings.SetText(setting, QString("value %1, \"quoted\" ;").arg(i));
+    else
+      settings.SetInteger(setting, DefinitionOf(setting).NumberDefault ? 0 : -i);
+  }
+  settings.SetRecentFiles({"/a.tm2", "/b.tma"});
+  EXPECT_TRUE(settings.SaveIfChanged());
+  EXPECT_FALSE(settings.Changed());
+
+  TSettings reread;
+  ASSERT_TRUE(reread.Load());
+  for (int i = 0; i < kSettingCount; ++i) {
+    const auto setting = static_cast<TSetting>(i);
+    if (Nth(TSetting::File01, 0) <= setting && setting <= TSetting::File10) continue;
+    EXPECT_EQ(reread.Text(setting), settings.Text(setting)) << DefinitionOf(setting).Name;
+  }
+  EXPECT_EQ(reread.Text(TSetting::File01), "/a.tm2");
+  EXPECT_EQ(reread.Text(TSetting::File02), "/b.tma");
+  EXPECT_EQ(reread.Text(TSetting::File03), "");
+
+  TSettings started;
+  started.Start(ProgramDir());
+  EXPECT_EQ(started.RecentFiles(), (QStringList{"/a.tm2", "/b.tma"}));
+}
+
+TEST_F(SettingsTest, ModuleDirectoriesComeFromFoldersBesideTheProgram) {
+  QDir(ProgramDir()).mkpath("TM2");
+  QDir(ProgramDir()).mkpath("TM2F");
+  QDir(ProgramDir()).mkpath("TM2A");
+  QFile notADirectory(QDir(ProgramDir()).filePath("TM1"));
+  ASSERT_TRUE(notADirectory.open(QIODevice::WriteOnly));
+  TSettings settings;
+  settings.SetText(TSetting::TM2ADirectory, "/chosen");
+  settings.Save();
+  settings.FillDefaultModuleDirectories(ProgramDir() + '/');
+  EXPECT_TRUE(settings.Changed());
+  EXPECT_EQ(settings.Text(TSetting::TM2Directory), ProgramDir() + "/TM2");
+  EXPECT_EQ(settings.Text(TSetting::TM2FDirectory), ProgramDir() + "/TM2F");
+  EXPECT_EQ(settings.Text(TSetting::TM2ADirectory), "/chosen");
+  EXPECT_EQ(settings.Text(TSetting::TM1Directory), "");
+  EXPECT_EQ(settings.Text(TSetting::TM2BDirectory), "");
+}
+
+}  // namespace

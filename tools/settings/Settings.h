@@ -1,0 +1,95 @@
+#pragma once
+// The settings store: the working copy of the 169 settings, kept in the registry file
+// ($XDG_CONFIG_HOME/KorvaneInc/Zirko.ini, group "2.5.3"), with migration from the groups
+// of earlier versions.
+
+#include "SettingsTable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class TRegistry;
+
+class TSettings {
+ public:
+  // $XDG_CONFIG_HOME/KorvaneInc/Zirko.ini
+  static QString DefaultFilePath();
+  // Case-insensitive.
+  static std::optional<TSetting> Find(QStringView name);
+  // Nothing outside 0..168.
+  static std::optional<TSetting> At(int position);
+
+  // Starts with every default.
+  explicit TSettings(QString filePath = DefaultFilePath());
+
+  const QString& FilePath() const { return m_filePath; }
+
+  // Each value reads in every kind: integers as decimal text, text as its lenient number,
+  // booleans as 0 or 1, any nonzero number as true.
+  QString Text(TSetting setting) const;
+  std::int32_t Integer(TSetting setting) const;
+  bool Boolean(TSetting setting) const { return Integer(setting) != 0; }
+  // Writing a different value marks the settings changed; numbers are stored leniently
+  // into integer and boolean settings, booleans as 0 or 1.
+  void SetText(TSetting setting, const QString& value);
+  void SetInteger(TSetting setting, std::int32_t value);
+  void SetBoolean(TSetting setting, bool value) { SetInteger(setting, value ? 1 : 0); }
+
+  // By name; an unknown name reads as nothing and is not written (false).
+  std::optional<QString> Text(QStringView name) const;
+  std::optional<std::int32_t> Integer(QStringView name) const;
+  bool SetText(QStringView name, const QString& value);
+  bool SetInteger(QStringView name, std::int32_t value);
+
+  // A numbered run such as Find01..Find10 read up to its first empty value, and written
+  // packed from the first with the rest emptied.
+  QStringList TextList(TSetting first, int count) const;
+  void SetTextList(TSetting first, int count, const QStringList& values);
+
+  bool Changed() const { return m_changed; }
+  void MarkChanged() { m_changed = true; }
+
+  // Most recent first; Save stores it in File01..File10.
+  const QStringList& RecentFiles() const { return m_recentFiles; }
+  void SetRecentFiles(const QStringList& files) { m_recentFiles = files; }
+
+  // Reads every stored value of the current group, never creating the file; false when the
+  // group does not exist. Values that cannot be read as their kind keep their current value.
+  bool Load();
+  // Takes the settings over from the first earlier group that exists, then turns its old
+  // "CustomPorts" list into search rules and marks the settings changed.
+  void Migrate();
+  // Writes all settings into the current group. False when the file cannot be written.
+  bool Save();
+  // Save, only when the settings changed.
+  bool SaveIfChanged();
+
+  // Load, or Migrate and Save; then the recent files from File01..File10 and the default
+  // module directories below programDirectory.
+  void Start(const QString& programDirectory);
+  // Every empty module directory setting becomes the folder TM1 .. TM2F beside the
+  // program, when that folder exists.
+  void FillDefaultModuleDirectories(const QString& programDirectory);
+
+ private:
+  struct TValue {
+    QString Text;
+    std::int32_t Number = 0;
+    friend bool operator==(const TValue&, const TValue&) = default;
+  };
+
+  static TValue DefaultValue(TSetting setting);
+  void Assign(TSetting setting, TValue value);
+  // Reads the group's values by kind, except the settings the filter rejects.
+  template <typename Filter>
+  void ReadGroup(const TRegistry& registry, const QString& group, Filter taken);
+
+  QString m_filePath;
+  std::array<TValue, kSettingCount> m_values;
+  QStringList m_recentFiles;
+  bool m_changed = false;
+};
