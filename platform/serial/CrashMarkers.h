@@ -17,7 +17,8 @@ std::string MarkerFolder();
 using TMarkerDescriptionLookup = std::function<std::string(const std::string& port)>;
 void SetMarkerDescriptionLookup(TMarkerDescriptionLookup lookup);
 
-// Creates "SerialScan_" + description + "." + port if missing; returns its path ("" when off).
+// Creates "SerialScan_" + description + "." + port; returns its path, or "" when markers
+// are off or the file already existed (it then belongs to whoever created it).
 std::string CreateCrashMarker(const std::string& port);
 void DeleteCrashMarker(const std::string& path);
 

@@ -96,7 +96,7 @@ class TSerial {
   int OpenDevice(const std::string& path);
   void FailOpen(const std::string& port, std::uint32_t code, const std::string& reason);
   void Report(const std::string& message) const;
-  void CreateMarker();
+  void CreateMarker(const std::string& port);
   void DeleteMarker();
   void SetPortName(const std::string& name);
   TLineResult ModemLine(int line, int state);

@@ -1,0 +1,7 @@
+# Port discovery: COM names for the serial devices of this machine, and hotplug.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
+add_library(zirko_ports STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ports/PortDiscovery.cpp)
+target_include_directories(zirko_ports PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_ports PUBLIC PkgConfig::UDEV)

@@ -1,0 +1,10 @@
+# Serial ports on termios, the eight port slots and the crash markers.
+add_library(zirko_serial STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/serial/Serial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial/SerialLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial/SerialCustomBaud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial/PortSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial/CrashMarkers.cpp)
+target_include_directories(zirko_serial PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_serial PUBLIC zirko_ports)
+target_compile_definitions(zirko_serial PUBLIC ZIRKO_PRODUCT_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,4 @@
+zirko_add_test(NAME test_serial
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/serial_test.cpp
+  LIBS zirko_serial)
+target_include_directories(test_serial PRIVATE ${CMAKE_CURRENT_LIST_DIR})
