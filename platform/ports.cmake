@@ -5,3 +5,6 @@ add_library(zirko_ports STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ports/PortDiscovery.cpp)
 target_include_directories(zirko_ports PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_ports PUBLIC PkgConfig::UDEV)
+
+add_library(zirko_portwatch STATIC ${CMAKE_CURRENT_LIST_DIR}/ports/PortWatcher.cpp)
+target_link_libraries(zirko_portwatch PUBLIC zirko_ports Qt6::Core)

@@ -32,6 +32,8 @@ class TPortMetrics {
   std::function<std::string(TRulesSource)> OnReadRules;
   std::function<void(const std::string& rules)> OnWriteRules;
 
+  // Lists the ports that port discovery finds (Rescan may raise EPortDiscovery).
+  TPortMetrics();
   explicit TPortMetrics(TDeviceLister lister);
 
   // Enumerates the present devices, then rebuilds the list.

@@ -314,6 +314,11 @@ std::string PortsDirectory() {
   return "/tmp/zirko-" + std::to_string(::getuid()) + "/ports.d/";
 }
 
+int RememberedComNumber(const TPortEntry& device, const std::vector<TPortEntry>& taken) {
+  TComPortsConf conf;
+  return conf.NumberOf(device, taken);
+}
+
 std::vector<TPortEntry> DiscoverPorts() {
   return PortMapActive() ? MappedPorts() : SystemPorts();
 }

@@ -64,6 +64,19 @@ bool IsDeviceGone(int error) { return error == EIO || error == ENXIO || error ==
 // No such ioctl on this device (a pseudo-terminal has no modem lines).
 bool IsUnsupported(int error) { return error == ENOTTY || error == EINVAL || error == ENOSYS; }
 
+struct TOpenFailure {
+  std::uint32_t Code;  // LastError
+  const char* Reason;
+};
+
+TOpenFailure OpenFailureOf(int error) {
+  if (error == ENOENT || IsDeviceGone(error)) return {kErrorFileNotFound, kReasonMissing};
+  if (error == EBUSY || error == EWOULDBLOCK) return {kErrorAccessDenied, kReasonBusy};
+  const auto code = static_cast<std::uint32_t>(error);
+  if (error == EACCES || error == EPERM) return {code, kReasonPermission};
+  return {code, kReasonUnknown};
+}
+
 bool IsYoungDevice(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
@@ -128,11 +141,8 @@ bool TSerial::Open(const std::string& port, std::string_view baud, std::string_v
       port.starts_with("/") ? port : DevicePathOfPort(port).value_or(std::string());
   const int fd = path.empty() ? -ENOENT : OpenDevice(path);
   if (fd < 0) {
-    const int error = -fd;
-    if (error == ENOENT || IsDeviceGone(error)) FailOpen(port, kErrorFileNotFound, kReasonMissing);
-    else if (error == EBUSY || error == EWOULDBLOCK) FailOpen(port, kErrorAccessDenied, kReasonBusy);
-    else if (error == EACCES || error == EPERM) FailOpen(port, error, kReasonPermission);
-    else FailOpen(port, error, kReasonUnknown);
+    const TOpenFailure failure = OpenFailureOf(-fd);
+    FailOpen(port, failure.Code, failure.Reason);
     return false;
   }
   termios t{};
