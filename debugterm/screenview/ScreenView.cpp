@@ -1,0 +1,182 @@
+#include "ScreenView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// A line's visible characters; bytes without a glyph show as a middle dot so that every
+// character keeps its cell.
+QString VisibleText(std::string_view line) {
+  QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+  for (QChar& c : text) {
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) c = QChar(0xB7);
+  }
+  return text;
+}
+
+}  // namespace
+
+TScreenView::TScreenView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  m_screen.SetBellHandler([] { QApplication::beep(); });
+  SetScreenStyle(m_style);
+}
+
+void TScreenView::SetConfig(const TScreenConfig& config) {
+  m_screen.SetConfig(config);
+  Changed();
+}
+
+void TScreenView::SetScreenStyle(const TScreenStyle& style) {
+  m_style = style;
+  m_font = QFont(kScreenFontFamily, std::max(1, style.FontSize));
+  m_font.setStyleHint(QFont::TypeWriter);
+  m_font.setFixedPitch(true);
+  const QFontMetrics metrics(m_font);
+  m_cell = QSize(std::max(1, metrics.horizontalAdvance(QLatin1Char('M'))),
+                 std::max(1, metrics.height()));
+  Relayout();
+}
+
+void TScreenView::Write(std::string_view bytes) {
+  m_screen.Write(bytes);
+  Changed();
+}
+
+void TScreenView::ClearScreen() {
+  m_screen.Clear();
+  Changed();
+}
+
+bool TScreenView::CopySelection() {
+  if (!m_screen.HasSelection()) return false;
+  const std::string text = m_screen.TakeSelection();
+  QGuiApplication::clipboard()->setText(
+      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  viewport()->update();
+  return true;
+}
+
+void TScreenView::ClearSelection() {
+  m_screen.ClearSelection();
+  viewport()->update();
+}
+
+// After any change of the model: scroll bars now, one repaint later.
+void TScreenView::Changed() {
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TScreenView::Relayout() {
+  const QSize pane = viewport()->size();
+  m_screen.Layout((pane.height() - kScreenHeightSlack) / m_cell.height(),
+                  (pane.width() - kScreenWidthSlack) / m_cell.width());
+  Changed();
+}
+
+void TScreenView::UpdateScrollBars() {
+  m_settingBars = true;
+  verticalScrollBar()->setRange(0, m_screen.MaxTopLine());
+  verticalScrollBar()->setPageStep(std::max(1, m_screen.VisibleLines()));
+  verticalScrollBar()->setValue(m_screen.TopLine());
+  horizontalScrollBar()->setRange(0, m_screen.MaxLeftColumn());
+  horizontalScrollBar()->setPageStep(std::max(1, m_screen.VisibleColumns()));
+  horizontalScrollBar()->setValue(m_screen.LeftColumn());
+  m_settingBars = false;
+}
+
+void TScreenView::scrollContentsBy(int, int) {
+  if (m_settingBars) return;
+  m_screen.SetTopLine(verticalScrollBar()->value());
+  m_screen.SetLeftColumn(horizontalScrollBar()->value());
+  viewport()->update();
+}
+
+void TScreenView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  Relayout();
+  if (!m_laidOut) {
+    m_laidOut = true;
+    emit FirstLayout();
+  }
+}
+
+void TScreenView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.fillRect(viewport()->rect(), m_style.Background);
+  painter.setFont(m_font);
+  const QFontMetrics metrics(m_font);
+  const int left = m_screen.LeftColumn();
+  const int columns = std::clamp(m_screen.VisibleColumns(), 0, kScreenLineWidth - left);
+  for (int row = 0; row < m_screen.VisibleLines(); ++row) {
+    const int line = m_screen.TopLine() + row;
+    if (line >= m_screen.LineCount()) break;
+    const QString text = VisibleText(m_screen.Line(line).substr(left, columns));
+    const int top = kScreenTextTop + row * m_cell.height();
+    const int baseline = top + metrics.ascent();
+    painter.setPen(m_style.Foreground);
+    painter.drawText(kScreenTextLeft, baseline, text);
+
+    const auto [first, stop] = m_screen.SelectedColumns(line);
+    const int from = std::max(first - left, 0);
+    const int to = std::min(stop - left, columns);
+    if (from >= to) continue;
+    const QString selected = text.mid(from, to - from);
+    const int x = kScreenTextLeft + metrics.horizontalAdvance(text.left(from));
+    painter.fillRect(QRect(x, top, metrics.horizontalAdvance(selected), m_cell.height()),
+                     m_style.Foreground);
+    painter.setPen(m_style.Background);
+    painter.drawText(x, baseline, selected);
+  }
+}
+
+TCell TScreenView::CellAt(QPoint point, bool nearestBoundary) const {
+  const int x = point.x() - kScreenTextLeft + (nearestBoundary ? m_cell.width() / 2 : 0);
+  const int y = point.y() - kScreenTextTop;
+  return TCell{y / m_cell.height() + m_screen.TopLine(),
+               x / m_cell.width() + m_screen.LeftColumn()};
+}
+
+void TScreenView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_screen.StartSelection(CellAt(event->position().toPoint(), false));
+  viewport()->update();
+  emit SelectionStarted();
+}
+
+void TScreenView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint point = event->position().toPoint();
+  ScrollWhileDragging(point);
+  m_screen.ExtendSelection(CellAt(point, true));
+  Changed();
+}
+
+// Below the last visible line or right of the last visible column: one line or column
+// per kDragScrollStep pixels beyond that edge.
+void TScreenView::ScrollWhileDragging(QPoint point) {
+  const int bottom = kScreenTextTop + m_screen.VisibleLines() * m_cell.height();
+  const int right = kScreenTextLeft + m_screen.VisibleColumns() * m_cell.width();
+  if (point.y() > bottom)
+    m_screen.SetTopLine(m_screen.TopLine() + (point.y() - bottom) / kDragScrollStep);
+  if (point.x() > right)
+    m_screen.SetLeftColumn(m_screen.LeftColumn() + (point.x() - right) / kDragScrollStep);
+}
+
+void TScreenView::keyPressEvent(QKeyEvent* event) {
+  const bool copyKey = event->key() == Qt::Key_C || event->key() == Qt::Key_X;
+  if (copyKey && event->modifiers() == Qt::ControlModifier && CopySelection()) return;
+  QAbstractScrollArea::keyPressEvent(event);
+}
