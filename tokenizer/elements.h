@@ -1,0 +1,106 @@
+#pragma once
+// The element list every pass after the scanner reads: one record per word, number,
+// operator, string character, directive part or line end, walked with a cursor.
+
+#include <cstdint>
+
+#include "capacities.h"
+
+namespace zirko {
+
+struct TTokenizerContext;
+
+// Element kinds; the reserved-word tables store the same numbers.
+enum EElementKind : std::uint8_t {
+  ekDirective,       // $ZIRKO, $PORT, $TBASIC: EDirective
+  ekModuleName,      // TM1 .. TM2F: model number
+  ekCondDirective,   // #DEFINE .. #ENDSELECT: instruction number
+  ekInstruction,     // instruction number
+  ekCon,
+  ekVariable,        // size shl 8 or index
+  ekSize,            // EVarSize
+  ekModifier,        // size shl 8 or index; bit 7 of the index selects the highest unit
+  ekNumFormat,       // NUM, SNUM: format code
+  ekCompare,         // EOperator 26..31
+  ekBinaryOp,        // EOperator 8..25
+  ekUnaryOp,         // EOperator 0..7
+  ekConstant,        // the value
+  ekPeriod,
+  ekComma,
+  ekQuestion,
+  ekBackslash,
+  ekAt,
+  ekLeftParen,
+  ekLeftBracket,
+  ekDirectiveEnd,    // } closing a comment directive
+  ekCondThen,
+  ekData,
+  ekStep,
+  ekTo,
+  ekThen,
+  ekWhile,
+  ekUntil,
+  ekPin,
+  ekVar,
+  ekAsc,
+  ekFormatter,       // DEC, HEX, BIN and variants: format code
+  ekRep,
+  ekSkip,
+  ekSpStr,
+  ekStr,
+  ekWait,
+  ekWaitStr,
+  ekLogicalOp,       // AND, OR, XOR: EOperator
+  ekNot,
+  ekRightParen,
+  ekRightBracket,
+  ekPinSymbol,       // PIN name: pin number
+  ekLabel,           // code label: bit address
+  ekDefine,          // #DEFINE name: its value
+  ekFileName,        // file name in a $ZIRKO directive
+  ekUndefined,       // name not (yet) in the symbol table
+  ekEndOfLine,       // Value kLineEndValue or kColonValue
+  ekDeleted,         // blanked by an earlier pass
+};
+inline constexpr int kElementKindCount = 49;
+
+// Values of an ekEndOfLine element.
+inline constexpr std::uint16_t kLineEndValue = 0;
+inline constexpr std::uint16_t kColonValue = 1;
+
+struct TElement {
+  EElementKind Kind = ekEndOfLine;
+  std::uint16_t Value = 0;
+  std::uint16_t Start = 0;   // 0-based source offset
+  std::uint16_t Length = 0;  // source characters
+};
+
+struct TElementList {
+  TElement Items[kMaxElements];
+  int Count = 0;    // elements written
+  int EndMark = 0;  // Count when the scan finished
+  int Cursor = 0;   // index of the element the next read starts at
+};
+
+// Reads the next element that is not blanked and sets the record's error span to it.
+// A name scanned as ekUndefined is looked up again, so names defined since the scan
+// resolve; the list keeps the stored element. At the end mark an ekEndOfLine with no
+// source span is returned and the span is left as it was.
+TElement NextElement(TTokenizerContext& ctx);
+
+// The element NextElement would return; cursor and error span are kept.
+TElement PeekElement(TTokenizerContext& ctx);
+
+// Un-reads one element.
+void BackElement(TTokenizerContext& ctx);
+
+// Index of the element the last NextElement returned.
+int LastElementIndex(const TTokenizerContext& ctx);
+
+// Blanks the elements first..last; nothing when last < first.
+void BlankElements(TTokenizerContext& ctx, int first, int last);
+
+// Blanks first..last and, when that leaves an empty statement, the line end after it.
+void BlankStatement(TTokenizerContext& ctx, int first, int last);
+
+}  // namespace zirko

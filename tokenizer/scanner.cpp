@@ -1,0 +1,410 @@
+#include "scanner.h"
+
+#include <cstdint>
+
+#include "context.h"
+
+namespace zirko {
+namespace {
+
+constexpr int kMaxDigits = 16;          // digits of one number, leading zeros included
+constexpr std::uint32_t kMaxValue = 0xFFFF;
+constexpr int kVersionFractionDigits = 2;  // 2.5 reads as 250
+constexpr int kFileNamePart = 3;        // directive parts before file names may follow
+
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsNameChar(std::uint8_t c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
+bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
+std::uint8_t Upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+// Digit value of an upper-cased character in a radix, -1 when it is none.
+int DigitValue(std::uint8_t c, int radix) {
+  int value = -1;
+  if (IsDigit(c)) value = c - '0';
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < radix ? value : -1;
+}
+
+// Printable characters a project file name may hold outside quotes.
+bool IsFileNameChar(std::uint8_t c) {
+  if (c < 33 || c > 126) return false;
+  switch (c) {
+    case '"': case '*': case ',': case '<': case '>': case '?': case '{': case '|': case '}':
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Inside quotes a file name may also hold these.
+bool IsQuotedFileNameChar(std::uint8_t c) {
+  return IsFileNameChar(c) || c == ' ' || c == ',' || c == '{' || c == '}';
+}
+
+class TScanner {
+public:
+  explicit TScanner(TTokenizerContext& ctx) : m_ctx(ctx), m_list(ctx.Elements) {}
+
+  void ScanFull();
+  void ScanDirectives();
+
+private:
+  std::uint8_t At(int pos) const {
+    return pos < m_ctx.Record.SourceLength ? m_ctx.Record.Source[pos] : kLineEndChar;
+  }
+  std::uint8_t Read() { return At(m_pos++); }
+
+  // Span from the element being scanned to the scan position, plus `extra` characters.
+  [[noreturn]] void Fail(EMessage message, int extra = 0) {
+    RaiseErrorAt(m_ctx, message, m_start, m_pos - m_start + extra);
+  }
+
+  void Begin();
+  void AddElement(EElementKind kind, std::uint16_t value, int start, int length);
+  void Add(EElementKind kind, std::uint16_t value) {
+    AddElement(kind, value, m_start, m_pos - m_start);
+  }
+  void ForceEndOfLine(int start);
+  void SkipPastLineEnd();
+  void SkipBlanks();
+
+  void ScanFullElement(std::uint8_t c);
+  void ScanString();
+  void ScanDollarWord();
+  void ScanHashWord();
+  void ScanOperator(std::uint8_t c);
+  void FinishFullList();
+
+  void PrepareSource();
+  void ScanDirectiveComment();
+  void ScanDirectiveParts();
+  void ScanQuotedFileName();
+  void ScanUnquotedFileName();
+
+  TLookupResult ReadName();
+  void AddName(const TLookupResult& name);
+  void EnterDeclaredName();
+  std::uint16_t ReadNumber(int radix, std::uint8_t current, bool versionForm);
+  std::uint16_t ReadPrefixedNumber(int radix, EMessage noDigit);
+
+  TTokenizerContext& m_ctx;
+  TElementList& m_list;
+  int m_pos = 0;         // scan position
+  int m_start = 0;       // start of the element being scanned
+  bool m_endOfLine = true;  // the last element added ended a line
+};
+
+void TScanner::Begin() {
+  m_list.Count = 0;
+  m_list.EndMark = 0;
+  m_list.Cursor = 0;
+  m_pos = 0;
+  m_endOfLine = true;
+}
+
+// A line end right after another adds nothing, so empty lines leave no statement.
+void TScanner::AddElement(EElementKind kind, std::uint16_t value, int start, int length) {
+  if (kind == ekEndOfLine && m_endOfLine) return;
+  if (m_list.Count >= kMaxElements) Fail(EMessage::TooManyElements);
+  TElement& element = m_list.Items[m_list.Count++];
+  element.Kind = kind;
+  element.Value = value;
+  element.Start = static_cast<std::uint16_t>(start);
+  element.Length = static_cast<std::uint16_t>(length);
+  m_endOfLine = kind == ekEndOfLine;
+}
+
+void TScanner::ForceEndOfLine(int start) {
+  m_endOfLine = false;
+  AddElement(ekEndOfLine, kLineEndValue, start, 0);
+}
+
+void TScanner::SkipPastLineEnd() {
+  while (Read() != kLineEndChar) {
+  }
+}
+
+void TScanner::SkipBlanks() {
+  while (m_pos < m_ctx.Record.SourceLength && IsBlank(At(m_pos))) ++m_pos;
+}
+
+void TScanner::ScanFull() {
+  Begin();
+  while (m_pos < m_ctx.Record.SourceLength) {
+    m_start = m_pos;
+    ScanFullElement(Read());
+  }
+  FinishFullList();
+}
+
+void TScanner::ScanFullElement(std::uint8_t c) {
+  if (IsBlank(c)) return;
+  if (c == kLineEndChar) {
+    Add(ekEndOfLine, kLineEndValue);
+  } else if (c == '\'') {
+    // The comment's text is not examined.
+    Add(ekEndOfLine, kLineEndValue);
+    SkipPastLineEnd();
+  } else if (c == ':') {
+    m_endOfLine = false;
+    Add(ekEndOfLine, kColonValue);
+  } else if (c == ',') {
+    Add(ekComma, 0);
+    // In 2.5 a line end after a comma continues the statement on the next line.
+    m_endOfLine = m_ctx.LanguageFlag;
+  } else if (c == '"') {
+    ScanString();
+  } else if (IsDigit(c)) {
+    Add(ekConstant, ReadNumber(10, c, false));
+  } else if (c == '%') {
+    Add(ekConstant, ReadPrefixedNumber(2, EMessage::ExpectedBinaryDigit));
+  } else if (c == '$') {
+    ScanDollarWord();
+  } else if (c == '#') {
+    ScanHashWord();
+  } else if (IsLetter(c) || c == '_') {
+    AddName(ReadName());
+  } else {
+    ScanOperator(c);
+  }
+}
+
+// A string is one constant per character with commas between: "AB" reads as 'A', 'B'.
+void TScanner::ScanString() {
+  if (At(m_pos) == '"') Fail(EMessage::ExpectedCharacters, 1);
+  int elementStart = m_start;  // the first character's element spans from the quote
+  for (;;) {
+    const std::uint8_t c = At(m_pos);
+    if (c == kLineEndChar) {
+      m_start = m_pos - 1;
+      Fail(EMessage::ExpectedTerminatingQuote, 1);
+    }
+    ++m_pos;
+    AddElement(ekConstant, c, elementStart, m_pos - elementStart);
+    if (At(m_pos) == '"') {
+      ++m_pos;
+      return;
+    }
+    AddElement(ekComma, 0, m_pos, 1);
+    elementStart = m_pos;
+  }
+}
+
+// In 2.5 a directive word stands; anything else after $ is a hexadecimal number.
+void TScanner::ScanDollarWord() {
+  const TLookupResult name = ReadName();
+  if (m_ctx.LanguageFlag && name.Kind != ekUndefined) {
+    AddName(name);
+    return;
+  }
+  m_pos = m_start + 1;
+  Add(ekConstant, ReadPrefixedNumber(16, EMessage::ExpectedHexDigit));
+}
+
+void TScanner::ScanHashWord() {
+  if (!m_ctx.LanguageFlag) Fail(EMessage::UnrecognizedCharacter);
+  const TLookupResult name = ReadName();
+  if (name.Kind == ekUndefined) Fail(EMessage::ExpectedDirective);
+  AddName(name);
+}
+
+// One- or two-character operators and punctuation; blanks may stand between the two
+// characters, so "< =" reads as "<=".
+void TScanner::ScanOperator(std::uint8_t c) {
+  const int afterFirst = m_pos;
+  SkipBlanks();
+  const char pair[2] = {static_cast<char>(c), static_cast<char>(Upper(Read()))};
+  TLookupResult found = LookupSymbol(m_ctx, {pair, 2});
+  if (found.Kind == ekUndefined) {
+    m_pos = afterFirst;
+    found = LookupSymbol(m_ctx, {pair, 1});
+    if (found.Kind == ekUndefined) Fail(EMessage::UnrecognizedCharacter);
+  }
+  Add(found.Kind, found.Value);
+}
+
+// The list always ends with a line end; a 2.5 statement left open by a trailing comma is
+// closed just after its last element.
+void TScanner::FinishFullList() {
+  const TElement* last = m_list.Count > 0 ? &m_list.Items[m_list.Count - 1] : nullptr;
+  if (m_endOfLine && last && last->Kind != ekEndOfLine) {
+    ForceEndOfLine(last->Start + last->Length);
+  }
+  last = m_list.Count > 0 ? &m_list.Items[m_list.Count - 1] : nullptr;
+  if (!last || last->Kind != ekEndOfLine) {
+    const int end = m_pos < m_ctx.Record.SourceLength ? m_pos : m_ctx.Record.SourceLength;
+    ForceEndOfLine(end);
+  }
+  m_list.EndMark = m_list.Count;
+}
+
+// Control characters other than tab become line ends, and one more ends the text.
+void TScanner::PrepareSource() {
+  TTokenizeRecord& record = m_ctx.Record;
+  for (int i = 0; i < record.SourceLength; ++i) {
+    if (record.Source[i] < 32 && record.Source[i] != '\t') record.Source[i] = kLineEndChar;
+  }
+  record.Source[record.SourceLength] = kLineEndChar;
+}
+
+// Only comments produce elements here; a string's apostrophe starts a comment too.
+void TScanner::ScanDirectives() {
+  PrepareSource();
+  Begin();
+  while (m_pos < m_ctx.Record.SourceLength) {
+    m_start = m_pos;
+    if (Read() != '\'') continue;
+    Add(ekEndOfLine, kLineEndValue);
+    ScanDirectiveComment();
+  }
+  m_list.EndMark = m_list.Count;
+}
+
+// A directive comment is an apostrophe, blanks, "{", blanks and a $ word.
+void TScanner::ScanDirectiveComment() {
+  SkipBlanks();
+  if (At(m_pos) == '{') {
+    ++m_pos;
+    SkipBlanks();
+    if (At(m_pos) == '$') {
+      ScanDirectiveParts();
+      return;
+    }
+  }
+  SkipPastLineEnd();
+}
+
+void TScanner::ScanDirectiveParts() {
+  int part = 1;
+  for (;;) {
+    m_start = m_pos;
+    const std::uint8_t c = Read();
+    if (IsBlank(c)) continue;
+    if (c == kLineEndChar) {
+      Add(ekEndOfLine, kLineEndValue);
+      return;
+    }
+    if (c == '}') {
+      Add(ekDirectiveEnd, 0);
+      SkipPastLineEnd();
+      return;
+    }
+    if (c == '"') {
+      ScanQuotedFileName();
+    } else if (c == '$') {
+      const TLookupResult name = ReadName();
+      if (name.Kind != ekDirective) Fail(EMessage::ExpectedDirective);
+      AddName(name);
+      ++part;
+    } else if (c == ',') {
+      Add(ekComma, 0);
+    } else if (IsDigit(c)) {
+      Add(ekConstant, ReadNumber(10, c, true));
+    } else if ((IsLetter(c) || c == '_') && part < kFileNamePart) {
+      AddName(ReadName());
+      ++part;
+    } else if (part >= kFileNamePart && IsFileNameChar(c)) {
+      ScanUnquotedFileName();
+    } else {
+      Fail(EMessage::UnrecognizedCharacter);
+    }
+  }
+}
+
+// The element covers the name without its quotes.
+void TScanner::ScanQuotedFileName() {
+  if (At(m_pos) == '"') Fail(EMessage::ExpectedCharacters, 1);
+  const int nameStart = m_pos;
+  while (IsQuotedFileNameChar(At(m_pos))) ++m_pos;
+  if (At(m_pos) != '"') Fail(EMessage::ExpectedTerminatingQuote, 1);
+  AddElement(ekFileName, 0, nameStart, m_pos - nameStart);
+  ++m_pos;
+}
+
+void TScanner::ScanUnquotedFileName() {
+  while (IsFileNameChar(At(m_pos))) ++m_pos;
+  Add(ekFileName, 0);
+}
+
+// Reads a name whose first character was just read and looks it up; a name is at most
+// kMaxNameLength characters, its first included.
+TLookupResult TScanner::ReadName() {
+  int further = 0;
+  while (further < kMaxNameLength && IsNameChar(At(m_pos))) {
+    ++m_pos;
+    ++further;
+  }
+  if (further == kMaxNameLength) Fail(EMessage::SymbolExceeds32Characters);
+  const char* text = reinterpret_cast<const char*>(m_ctx.Record.Source) + m_start;
+  return LookupSymbol(m_ctx, MakeSymbolName({text, static_cast<std::size_t>(m_pos - m_start)})
+                                 .View());
+}
+
+void TScanner::AddName(const TLookupResult& name) {
+  Add(name.Kind, name.Value);
+  EnterDeclaredName();
+}
+
+// A new name right before CON, DATA, PIN or VAR is declared somewhere in the program.
+void TScanner::EnterDeclaredName() {
+  if (m_list.Count < 2) return;
+  const TElement& keyword = m_list.Items[m_list.Count - 1];
+  const TElement& name = m_list.Items[m_list.Count - 2];
+  const bool declares = keyword.Kind == ekCon || keyword.Kind == ekData ||
+                        keyword.Kind == ekPin || keyword.Kind == ekVar;
+  if (declares && name.Kind == ekUndefined) {
+    AddDeclaredName(m_ctx, ElementName(m_ctx.Record, name).View());
+  }
+}
+
+// Reads a number whose first digit (`current`) was just read. Version numbers (directive
+// mode) may hold a '.' and come out with two fraction digits: 2.5 gives 250.
+std::uint16_t TScanner::ReadNumber(int radix, std::uint8_t current, bool versionForm) {
+  std::uint32_t value = 0;
+  int counter = kMaxDigits + 1;
+  int fractionDigits = 0;
+  bool fraction = false;
+  while ((DigitValue(current, radix) >= 0 || (versionForm && current == '.')) &&
+         value <= kMaxValue && counter > 0) {
+    if (current == '.') {
+      if (value == 0) Fail(EMessage::ConstantBelowOne);
+      fraction = true;
+    } else {
+      value = value * radix + DigitValue(current, radix);
+      if (fraction) ++fractionDigits;
+    }
+    current = Upper(Read());
+    --counter;
+  }
+  if (versionForm) {
+    for (; fractionDigits < kVersionFractionDigits; ++fractionDigits) value *= 10;
+  }
+  if (value > kMaxValue) Fail(EMessage::ConstantExceeds16Bits);
+  --m_pos;  // the lookahead character belongs to the next element
+  if (counter == 0) Fail(EMessage::ConstantExceeds16Digits);
+  return static_cast<std::uint16_t>(value);
+}
+
+// A number after % or $; a first character that is no digit is the error's whole span.
+std::uint16_t TScanner::ReadPrefixedNumber(int radix, EMessage noDigit) {
+  const std::uint8_t first = Upper(Read());
+  if (DigitValue(first, radix) < 0) {
+    ++m_start;
+    Fail(noDigit);
+  }
+  return ReadNumber(radix, first, false);
+}
+
+}  // namespace
+
+void ScanSource(TTokenizerContext& ctx, bool fullMode) {
+  TScanner scanner(ctx);
+  if (fullMode) {
+    scanner.ScanFull();
+  } else {
+    scanner.ScanDirectives();
+  }
+}
+
+}  // namespace zirko

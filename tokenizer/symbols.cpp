@@ -1,0 +1,93 @@
+#include "symbols.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "context.h"
+
+namespace zirko {
+namespace {
+
+int Hash(std::string_view name) {
+  unsigned sum = 0;
+  for (const char c : name) sum += static_cast<unsigned char>(c);
+  return static_cast<int>(sum & (kHashSize - 1));
+}
+
+// Walks a chain from its head; -1 when the name is not on it.
+template <typename TEntry>
+int FindOnChain(const TEntry* entries, const std::int32_t* heads, std::string_view name) {
+  for (int i = heads[Hash(name)]; i >= 0; i = entries[i].Next) {
+    if (entries[i].Name.View() == name) return i;
+  }
+  return -1;
+}
+
+// Links entry `index` at the end of its chain, so the oldest entry of a name stays first.
+template <typename TEntry>
+void LinkAtChainEnd(TEntry* entries, std::int32_t* heads, int index) {
+  entries[index].Next = -1;
+  std::int32_t* link = &heads[Hash(entries[index].Name.View())];
+  while (*link >= 0) link = &entries[*link].Next;
+  *link = index;
+}
+
+}  // namespace
+
+TSymbolName MakeSymbolName(std::string_view name) {
+  TSymbolName result;
+  result.Length = static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), kMaxNameLength));
+  for (int i = 0; i < result.Length; ++i) {
+    result.Text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  }
+  return result;
+}
+
+TSymbolName ElementName(const TTokenizeRecord& record, const TElement& element) {
+  const char* text = reinterpret_cast<const char*>(record.Source) + element.Start;
+  return MakeSymbolName({text, element.Length});
+}
+
+void ClearSymbolTables(TTokenizerContext& ctx) {
+  std::fill(std::begin(ctx.Symbols.Heads), std::end(ctx.Symbols.Heads), -1);
+  ctx.Symbols.Count = 0;
+  std::fill(std::begin(ctx.DeclaredNames.Heads), std::end(ctx.DeclaredNames.Heads), -1);
+  ctx.DeclaredNames.Count = 0;
+}
+
+TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name) {
+  TLookupResult result;
+  const int index = FindOnChain(ctx.Symbols.Entries, ctx.Symbols.Heads, name);
+  if (index >= 0) {
+    result.Kind = ctx.Symbols.Entries[index].Kind;
+    result.Value = ctx.Symbols.Entries[index].Value;
+  } else {
+    result.Declared =
+        FindOnChain(ctx.DeclaredNames.Entries, ctx.DeclaredNames.Heads, name) >= 0;
+  }
+  return result;
+}
+
+void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry) {
+  TSymbolTable& table = ctx.Symbols;
+  if (table.Count >= kSymbolCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
+  table.Entries[table.Count] = entry;
+  LinkAtChainEnd(table.Entries, table.Heads, table.Count);
+  ++table.Count;
+}
+
+void SetSymbolValue(TTokenizerContext& ctx, std::string_view name, std::uint16_t value) {
+  const int index = FindOnChain(ctx.Symbols.Entries, ctx.Symbols.Heads, name);
+  if (index >= 0) ctx.Symbols.Entries[index].Value = value;
+}
+
+void AddDeclaredName(TTokenizerContext& ctx, std::string_view name) {
+  TDeclaredNameTable& table = ctx.DeclaredNames;
+  if (FindOnChain(table.Entries, table.Heads, name) >= 0) return;
+  if (table.Count >= kDeclaredNameCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
+  table.Entries[table.Count].Name = MakeSymbolName(name);
+  LinkAtChainEnd(table.Entries, table.Heads, table.Count);
+  ++table.Count;
+}
+
+}  // namespace zirko

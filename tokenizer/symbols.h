@@ -1,0 +1,78 @@
+#pragma once
+// The symbol table (reserved words and user names share it) and the declared-names table
+// (every name that stands before CON, DATA, PIN or VAR anywhere in the program).
+
+#include <cstdint>
+#include <string_view>
+
+#include "elements.h"
+#include "capacities.h"
+
+namespace zirko {
+
+struct TTokenizerContext;
+struct TTokenizeRecord;
+
+// Length-prefixed upper-case name of at most kMaxNameLength characters.
+struct TSymbolName {
+  std::uint8_t Length = 0;
+  char Text[kMaxNameLength] = {};
+
+  std::string_view View() const { return {Text, Length}; }
+};
+
+// Upper-cases a name into a symbol name; longer names keep their first kMaxNameLength
+// characters.
+TSymbolName MakeSymbolName(std::string_view name);
+
+// The upper-cased source characters of an element.
+TSymbolName ElementName(const TTokenizeRecord& record, const TElement& element);
+
+struct TSymbolEntry {
+  TSymbolName Name;
+  EElementKind Kind = ekUndefined;
+  std::uint16_t Value = 0;
+  std::int32_t Next = -1;  // next entry of the same hash chain, -1 at its end
+};
+
+struct TDeclaredName {
+  TSymbolName Name;
+  std::int32_t Next = -1;
+};
+
+// A lookup: Kind ekUndefined and Value 0 when the name is missing; Declared when it is
+// missing from the symbol table but present in the declared-names table.
+struct TLookupResult {
+  EElementKind Kind = ekUndefined;
+  std::uint16_t Value = 0;
+  bool Declared = false;
+};
+
+struct TSymbolTable {
+  TSymbolEntry Entries[kSymbolCapacity];
+  std::int32_t Heads[kHashSize];
+  std::int32_t Count = 0;
+};
+
+struct TDeclaredNameTable {
+  TDeclaredName Entries[kDeclaredNameCapacity];
+  std::int32_t Heads[kHashSize];
+  std::int32_t Count = 0;
+};
+
+// Empties both tables.
+void ClearSymbolTables(TTokenizerContext& ctx);
+
+// Finds the oldest entry of a name in the symbol table.
+TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name);
+
+// Appends an entry at the end of its chain; "128-Symbol table full" when full.
+void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry);
+
+// Changes the Value of an existing entry; no effect when the name is missing.
+void SetSymbolValue(TTokenizerContext& ctx, std::string_view name, std::uint16_t value);
+
+// Records a declared name; "128-Symbol table full" when the table is full.
+void AddDeclaredName(TTokenizerContext& ctx, std::string_view name);
+
+}  // namespace zirko
