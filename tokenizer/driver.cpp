@@ -1,0 +1,141 @@
+// The compile driver: the two entry operations and the order of the passes.
+
+#include <algorithm>
+#include <cstring>
+
+#include "context.h"
+#include "directives.h"
+#include "first_generation.h"
+#include "models.h"
+#include "reserved_words.h"
+#include "scanner.h"
+
+namespace zirko {
+namespace {
+
+// Clears the directive results and the outputs a compile rebuilds.
+void ResetRecord(TTokenizeRecord& record, bool clearModel) {
+  record.ErrorText = "";
+  std::memset(record.ProjectFile, 0, sizeof record.ProjectFile);
+  std::fill(std::begin(record.ProjectFilePos), std::end(record.ProjectFilePos), 0);
+  record.ModelPos = 0;
+  std::memset(record.PortName, 0, sizeof record.PortName);
+  record.PortPos = 0;
+  record.VersionPos = 0;
+  std::fill(std::begin(record.TM1Usage), std::end(record.TM1Usage), 0);
+  std::fill(std::begin(record.EEPROM), std::end(record.EEPROM), 0);
+  std::fill(std::begin(record.EEPROMFlags), std::end(record.EEPROMFlags), 0);
+  std::fill(std::begin(record.VarCounts), std::end(record.VarCounts), 0);
+  record.DebugFlag = 0;
+  record.DebugDataSize = 0;
+  record.GosubCount = 0;
+  record.PacketCount = 0;
+  if (clearModel) record.Model = mdNone;
+}
+
+// A text longer than the record can hold is refused before anything touches it.
+bool SourceFits(TTokenizeRecord& record) {
+  if (record.SourceLength >= 0 && record.SourceLength <= kMaxSourceLength) return true;
+  record.ErrorText = kSourceTooLargeText;
+  record.ErrorStart = 0;
+  record.ErrorLength = 0;
+  return false;
+}
+
+// The passes of the second-generation compiler, in order.
+void CompileSecondGeneration(TTokenizerContext& ctx) {
+  LoadReservedWords(ctx, ctx.Record.Model, ctx.Record.Version);
+  ScanSource(ctx, true);
+}
+
+void RunTokenize(TTokenizerContext& ctx, bool directivesOnly, bool parseModuleDirective,
+                 bool relaxVersionCheck) {
+  ResetRecord(ctx.Record, parseModuleDirective);
+  ClearSymbols(ctx);
+  ScanSource(ctx, false);
+  ReadDirectives(ctx, parseModuleDirective, relaxVersionCheck);
+  if (!directivesOnly) {
+    if (ctx.Record.Model == mdTM1) {
+      CompileFirstGeneration(ctx);
+    } else {
+      CompileSecondGeneration(ctx);
+    }
+  }
+  ctx.Record.ErrorStart = 0;
+  ctx.Record.ErrorLength = 0;
+  if (!directivesOnly && ctx.Record.PacketCount == 0) {
+    RaiseError(ctx, EMessage::NothingToTokenize);
+  }
+}
+
+// Every symbol-table entry as its name, a 0 byte and its category; one more 0 at the end.
+void WriteWordList(TTokenizerContext& ctx) {
+  TTokenizeRecord& record = ctx.Record;
+  int length = 0;
+  for (int i = 0; i < ctx.Symbols.Count; ++i) {
+    const TSymbolEntry& entry = ctx.Symbols.Entries[i];
+    std::memcpy(record.Source + length, entry.Name.Text, entry.Name.Length);
+    length += entry.Name.Length;
+    record.Source[length++] = 0;
+    record.Source[length++] = ReservedWordCategory(entry.Kind);
+  }
+  record.Source[length] = 0;
+  record.SourceLength = length;
+}
+static_assert(kSymbolCapacity * (kMaxNameLength + 2) < kSourceSize,
+              "the word list always fits in Source");
+
+void RunGetReservedWords(TTokenizerContext& ctx) {
+  ResetRecord(ctx.Record, false);
+  ctx.Record.ErrorStart = 0;
+  ctx.Record.ErrorLength = 0;
+  ClearSymbols(ctx);
+  CheckVersion(ctx, ctx.Record.Version, false);
+  if (ctx.Record.Model == mdTM1) {
+    LoadFirstGenerationWords(ctx);
+  } else {
+    LoadReservedWords(ctx, ctx.Record.Model, ctx.Record.Version);
+  }
+  WriteWordList(ctx);
+}
+
+// Runs one entry operation; no exception leaves it.
+template <typename TBody>
+bool Guarded(TTokenizerContext& ctx, TBody body) {
+  try {
+    body();
+    ctx.Record.Succeeded = 1;
+  } catch (...) {
+    ctx.Record.Succeeded = 0;
+  }
+  return ctx.Record.Succeeded != 0;
+}
+
+}  // namespace
+
+TTokenizer::TTokenizer() : m_context(std::make_unique<TTokenizerContext>()) {}
+
+TTokenizer::~TTokenizer() = default;
+
+TTokenizeRecord& TTokenizer::Record() { return m_context->Record; }
+
+const TTokenizeRecord& TTokenizer::Record() const { return m_context->Record; }
+
+bool TTokenizer::Tokenize(bool DirectivesOnly, bool ParseModuleDirective,
+                          bool RelaxVersionCheck) {
+  TTokenizerContext& ctx = *m_context;
+  if (!SourceFits(ctx.Record)) {
+    ctx.Record.Succeeded = 0;
+    return false;
+  }
+  return Guarded(ctx, [&] {
+    RunTokenize(ctx, DirectivesOnly, ParseModuleDirective, RelaxVersionCheck);
+  });
+}
+
+bool TTokenizer::GetReservedWords() {
+  TTokenizerContext& ctx = *m_context;
+  return Guarded(ctx, [&] { RunGetReservedWords(ctx); });
+}
+
+}  // namespace zirko
