@@ -15,3 +15,16 @@ target_include_directories(zirko_tokenizer PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_tokenizer PUBLIC zirko_tm1)
 set_target_properties(zirko_tokenizer PROPERTIES AUTOMOC OFF)
 
+find_package(nlohmann_json 3 REQUIRED)
+add_library(zirko_tokenize_cli STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/cli/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli/report.cpp
+)
+target_link_libraries(zirko_tokenize_cli PUBLIC zirko_tokenizer nlohmann_json::nlohmann_json)
+set_target_properties(zirko_tokenize_cli PROPERTIES AUTOMOC OFF)
+
+add_executable(zirko-tokenize ${CMAKE_CURRENT_LIST_DIR}/cli/main.cpp)
+target_link_libraries(zirko-tokenize PRIVATE zirko_tokenize_cli)
+set_target_properties(zirko-tokenize PROPERTIES
+  AUTOMOC OFF
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tokenizer)
