@@ -1,5 +1,9 @@
-# The debug terminal's character screen (no widgets).
+# The debug terminal's character screen (no widgets), and its settings.
 add_library(zirko_screen STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen/Screen.cpp)
 target_include_directories(zirko_screen PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(zirko_screen_settings STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenSettings.cpp)
+target_link_libraries(zirko_screen_settings PUBLIC zirko_screen zirko_settings)

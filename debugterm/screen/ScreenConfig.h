@@ -33,13 +33,6 @@ enum class TControlCode : std::uint8_t {
 inline constexpr int kControlCodeCount = static_cast<int>(TControlCode::Count);
 static_assert(kControlCodeCount == kFirstPrintable);
 
-// Preference switch of each control character, in code order.
-inline constexpr std::array<std::string_view, kControlCodeCount> kControlSwitchNames = {
-    "CtrlClearScreen", "CtrlHome",      "CtrlMoveTo",    "CtrlCursorLeft",
-    "CtrlCursorRight", "CtrlCursorUp",  "CtrlCursorDown", "CtrlBell",
-    "CtrlBackspace",   "CtrlTab",       "CtrlLineFeed",  "CtrlClearRight",
-    "CtrlClearDown",   "CtrlCarriageReturn", "CtrlMoveToX", "CtrlMoveToY"};
-
 enum class TWrapMode { Pane, Page };
 
 // DebugWrap: "Pane" wraps at the pane's width, any other text at DebugWidth.

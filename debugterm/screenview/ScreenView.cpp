@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "settings/Settings.h"
+
 namespace {
 
 // A line's visible characters; bytes without a glyph show as a middle dot so that every
@@ -22,7 +24,17 @@ QString VisibleText(std::string_view line) {
   return text;
 }
 
+QColor ColourFromSetting(std::int32_t value) {
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
 }  // namespace
+
+TScreenStyle ScreenStyleFromSettings(const TSettings& settings) {
+  return TScreenStyle{ColourFromSetting(settings.Integer(TSetting::RxBgColor)),
+                      ColourFromSetting(settings.Integer(TSetting::RxFtColor)),
+                      settings.Integer(TSetting::DebugFtSize)};
+}
 
 TScreenView::TScreenView(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -18,11 +18,16 @@ inline constexpr int kScreenHeightSlack = 3;  // pixels not used for lines
 inline constexpr int kDragScrollStep = 5;     // pixels beyond the edge per line or column
 inline constexpr const char* kScreenFontFamily = "Courier New";
 
+class TSettings;
+
 struct TScreenStyle {
   QColor Background = Qt::white;  // RxBgColor
   QColor Foreground = Qt::black;  // RxFtColor
   int FontSize = 10;              // DebugFtSize, points
 };
+
+// RxBgColor and RxFtColor (0x00BBGGRR) and DebugFtSize.
+TScreenStyle ScreenStyleFromSettings(const TSettings& settings);
 
 class TScreenView : public QAbstractScrollArea {
   Q_OBJECT

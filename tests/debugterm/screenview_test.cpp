@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "settings/Settings.h"
 
 namespace {
 
@@ -176,6 +179,18 @@ TEST_F(ScreenView, ManyWritesPaintOnce) {
   for (int i = 0; i < 500; ++i) m_view.Write("line of text\r\n");
   QApplication::processEvents();
   EXPECT_EQ(counter.Count, 1);
+}
+
+TEST_F(ScreenView, StyleFromSettings) {
+  QTemporaryDir dir;
+  TSettings settings(dir.filePath("Zirko.ini"));
+  TScreenStyle style = ScreenStyleFromSettings(settings);
+  EXPECT_EQ(style.Background, QColor(0, 0, 128));  // 0x800000 is blue 128
+  EXPECT_EQ(style.Foreground, QColor(255, 255, 255));
+  EXPECT_EQ(style.FontSize, 8);
+  settings.SetInteger(TSetting::RxBgColor, 0x00336699);
+  style = ScreenStyleFromSettings(settings);
+  EXPECT_EQ(style.Background, QColor(0x99, 0x66, 0x33));
 }
 
 }  // namespace
