@@ -4,6 +4,16 @@
 #include <cctype>
 #include <utility>
 
+namespace {
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+}  // namespace
+
 TPortMetrics::TPortMetrics(TDeviceLister lister) : m_lister(std::move(lister)) {
   SetRules("+*");
 }
@@ -60,20 +70,23 @@ void TPortMetrics::SetUsableOnly(bool on) {
 }
 
 int TPortMetrics::PortIndex(std::string_view portId) const {
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    const std::string& id = m_rows[i].PortId;
-    if (std::equal(id.begin(), id.end(), portId.begin(), portId.end(), [](char a, char b) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(b));
-        }))
-      return static_cast<int>(i);
-  }
+  const std::string wanted = UpperCase(portId);
+  for (size_t i = 0; i < m_rows.size(); ++i)
+    if (UpperCase(m_rows[i].PortId) == wanted) return static_cast<int>(i);
   return -1;
 }
 
 std::string TPortMetrics::DescriptionOfPort(std::string_view portId) const {
-  const int index = PortIndex(portId);
-  return index < 0 ? std::string() : m_rows[index].Description;
+  std::lock_guard lock(m_descriptionLock);
+  const auto found = m_descriptions.find(UpperCase(portId));
+  return found == m_descriptions.end() ? std::string() : found->second;
+}
+
+void TPortMetrics::PublishDescriptions() {
+  std::map<std::string, std::string> descriptions;
+  for (const TRow& row : m_rows) descriptions.emplace(UpperCase(row.PortId), row.Description);
+  std::lock_guard lock(m_descriptionLock);
+  m_descriptions.swap(descriptions);
 }
 
 bool TPortMetrics::IsPortIdRule(int rule) const {
@@ -139,6 +152,7 @@ void TPortMetrics::Rebuild() {
   for (TRow& row : m_rows)
     if (!row.Explicit && defaultExcludes) row.State |= 1;
   if (m_usableOnly) DropUnusable();
+  PublishDescriptions();
 }
 
 void TPortMetrics::ListSortedPorts(std::vector<std::string>& remaining) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +61,8 @@ class TPortMetrics {
   bool Excluded(int index) const { return State(index) & 1; }
   bool HasExplicitRule(int index) const { return m_rows.at(index).Explicit; }
   int RuleIndexOf(int index) const { return m_rows.at(index).RuleIndex; }
-  // The description of a listed port, empty when the port is not listed.
+  // The description of a listed port, empty when the port is not listed. Safe to call from
+  // any thread (crash markers are created by identification threads).
   std::string DescriptionOfPort(std::string_view portId) const;
 
   // The rules; item 0 is the default.
@@ -101,7 +104,11 @@ class TPortMetrics {
   static TRow PresentRow(const std::string& friendlyName);
   static TRow AbsentRow(int port);
 
+  void PublishDescriptions();
+
   TDeviceLister m_lister;
+  mutable std::mutex m_descriptionLock;
+  std::map<std::string, std::string> m_descriptions;  // upper-case port ID -> description
   std::vector<std::string> m_devices;
   std::vector<TPortRule> m_rules;
   std::vector<TRow> m_rows;

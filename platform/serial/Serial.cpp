@@ -64,6 +64,16 @@ bool IsDeviceGone(int error) { return error == EIO || error == ENXIO || error ==
 // No such ioctl on this device (a pseudo-terminal has no modem lines).
 bool IsUnsupported(int error) { return error == ENOTTY || error == EINVAL || error == ENOSYS; }
 
+// A COM name through port discovery, or an absolute device path as it is; "" when unknown.
+std::string ResolveDevicePath(const std::string& port) {
+  if (port.starts_with("/")) return port;
+  try {
+    return DevicePathOfPort(port).value_or(std::string());
+  } catch (const EPortDiscovery&) {
+    return {};
+  }
+}
+
 struct TOpenFailure {
   std::uint32_t Code;  // LastError
   const char* Reason;
@@ -137,8 +147,7 @@ bool TSerial::Open(const std::string& port, std::string_view baud, std::string_v
   CreateMarker(port);
   m_removed = false;
 
-  const std::string path =
-      port.starts_with("/") ? port : DevicePathOfPort(port).value_or(std::string());
+  const std::string path = ResolveDevicePath(port);
   const int fd = path.empty() ? -ENOENT : OpenDevice(path);
   if (fd < 0) {
     const TOpenFailure failure = OpenFailureOf(-fd);
