@@ -1,0 +1,23 @@
+#include "DisplayPlatform.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+std::optional<bool> g_unattended;
+
+}  // namespace
+
+void SelectDisplayPlatform() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool DialogsUnattended() {
+  if (g_unattended) return *g_unattended;
+  const QString platform = QGuiApplication::platformName();
+  return platform == "offscreen" || platform == "minimal";
+}
+
+void SetDialogsUnattended(std::optional<bool> unattended) { g_unattended = unattended; }

@@ -1,0 +1,14 @@
+#pragma once
+// Windows on machines without a display: Qt's offscreen platform, and dialogs that answer
+// at once instead of waiting for a user nobody can see.
+
+#include <optional>
+
+// Call in main() before the QApplication is created: selects the offscreen platform when
+// neither DISPLAY nor WAYLAND_DISPLAY is set and no platform was chosen explicitly.
+void SelectDisplayPlatform();
+
+// True on the offscreen and minimal platforms, unless overridden.
+bool DialogsUnattended();
+// Forces the answer of DialogsUnattended (nothing restores the platform's).
+void SetDialogsUnattended(std::optional<bool> unattended);
