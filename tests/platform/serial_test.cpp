@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include <atomic>
@@ -84,6 +86,8 @@ TEST_F(SerialTest, OpenKeepsAMarkerUntilCloseAndRefusesASecondOpener) {
             "This port may already be in use by another device.");
   EXPECT_EQ(Markers().size(), 1u);  // the first opener's marker survives
 
+  serial.Configure("9600", "None", "8", true);  // a port taken over again keeps its marker
+  EXPECT_EQ(serial.MarkerFile(), MarkerFolder() + "SerialScan_Test pty.COM7");
   serial.Close(true);
   EXPECT_FALSE(serial.Opened());
   EXPECT_EQ(serial.PortName(), "");
@@ -112,6 +116,38 @@ TEST_F(SerialTest, MissingPortsGiveErrorTwoAndLeaveNoMarker) {
   EXPECT_FALSE(serial.Open(file, "9600", "None", "8", true));
   EXPECT_EQ(reported.back(), "Unable to build data control block for serial port.");
   EXPECT_TRUE(Markers().empty());
+}
+
+// Root passes every permission check, so an unprivileged child process does the open.
+TEST_F(SerialTest, PermissionFailureNamesTheDialoutGroup) {
+  struct stat st {};
+  if (::geteuid() != 0 || ::stat("/root", &st) != 0 || (st.st_mode & 0077))
+    GTEST_SKIP() << "needs root and a private /root";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    std::string message;
+    SetSerialErrorReporter([&](const std::string& m) { message = m; });
+    TSerial port;
+    const bool opened = port.Open("/root/zirko-tty", "9600", "None", "8", true);
+    (void)!::write(fds[1], message.data(), message.size());
+    ::_exit(opened ? 98 : static_cast<int>(port.LastError()));
+  }
+  ::close(fds[1]);
+  char text[512] = {};
+  const ssize_t n = ::read(fds[0], text, sizeof text - 1);
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EACCES);
+  EXPECT_EQ(std::string(text, n > 0 ? n : 0),
+            "Could not open port: /root/zirko-tty.  Permission denied.\r\n"
+            "You may need to be a member of the dialout group to use this port.");
 }
 
 TEST_F(SerialTest, ClosedObjectAnswersWithTheNotOpenValues) {
