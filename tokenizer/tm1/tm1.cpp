@@ -63,7 +63,8 @@ bool ReservedWords(TTM1Record& record) noexcept {
 }
 
 std::uint8_t KindOfType(TTM1Type type) {
-  return kKindOfType[static_cast<int>(type)];
+  const int index = static_cast<int>(type);
+  return index < kTypeCount ? kKindOfType[index] : kKindOfType[kTypeCount - 1];
 }
 
 void CopyReversedImage(const TTM1Record& record, std::span<std::uint8_t, kImageSize> packets) {

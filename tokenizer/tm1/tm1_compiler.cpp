@@ -493,23 +493,23 @@ void TCompiler::DebugStatement() {
 void TCompiler::DebugItem() {
   switch (m_token.Type) {
     case T::Variable:
-      DebugVariable(0, true, false);
+      DebugVariable(0, true);
       return;
     case T::DebugFormat: {
       const std::uint16_t format = m_token.Value;
       Advance();
-      DebugVariable(format, true, true);
+      DebugVariable(format, true);
       return;
     }
     case T::Hash: {
       Advance();
       if (!m_token.Is(T::DebugFormat)) {
-        DebugVariable(0, false, false);
+        DebugVariable(0, false);
         return;
       }
       const std::uint16_t format = m_token.Value;
       Advance();
-      DebugVariable(format, false, true);
+      DebugVariable(format, false);
       return;
     }
     case T::DebugControl:
@@ -531,13 +531,14 @@ void TCompiler::DebugItem() {
 }
 
 // "name = value " with echoName, else the bare value; ASCII values are quoted when echoed.
-void TCompiler::DebugVariable(std::uint16_t format, bool echoName, bool hasFormat) {
+// Format 0 is plain decimal without a prefix.
+void TCompiler::DebugVariable(std::uint16_t format, bool echoName) {
   if (!m_token.Is(T::Variable)) FailAt(TTM1Message::ExpectedVariable, m_token);
   const TToken variable = m_token;
   Advance();
-  const std::uint8_t number = hasFormat ? FormatNumber(format) : 0;
-  const char prefix = hasFormat ? FormatPrefix(format) : 0;
-  const bool ascii = hasFormat && number == kAsciiFormat;
+  const std::uint8_t number = FormatNumber(format);
+  const char prefix = FormatPrefix(format);
+  const bool ascii = number == kAsciiFormat;
   if (echoName) {
     EmitDebug(kDebugEchoName);
     for (char c : m_scanner.Text(variable)) EmitDebug(static_cast<std::uint8_t>(c));

@@ -55,7 +55,7 @@ private:
   void SerinItems();
   void DebugStatement();
   void DebugItem();
-  void DebugVariable(std::uint16_t format, bool echoName, bool hasFormat);
+  void DebugVariable(std::uint16_t format, bool echoName);
   void SymbolStatement();
   void EepromStatement();
   void StoreData(const TToken& item);

@@ -54,6 +54,7 @@ TEST(TM1Errors, StatementMessages) {
       {"DEBUG B0 B1", 130, 9, 2},
       {"NEXT", 132, 4, 1},
       {"NEXT B0", 132, 5, 2},
+      {"NEXT foo", 110, 5, 3},
       {"PWM 1 2", 133, 6, 1},
       {"RANDOM 5", 135, 7, 1},
       {"RANDOM foo", 110, 7, 3},
