@@ -194,6 +194,7 @@ void TSimLine::Wait(TSimClock::time_point until) {
 
 void TSimLine::Run(const volatile std::sig_atomic_t& stop,
                    const std::function<void()>& afterEvents) {
+  m_module.LineOpened(TSimClock::now());
   std::size_t eventsSeen = m_module.Events().size();
   while (!stop) {
     auto now = TSimClock::now();
