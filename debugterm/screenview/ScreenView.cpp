@@ -129,29 +129,38 @@ void TScreenView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), m_style.Background);
   painter.setFont(m_font);
-  const QFontMetrics metrics(m_font);
+  for (int row = 0; row < m_screen.VisibleLines(); ++row) {
+    if (m_screen.TopLine() + row >= m_screen.LineCount()) break;
+    PaintLine(painter, row);
+  }
+}
+
+// One visible line from the left column on; selected characters in swapped colours.
+// Blanks are not drawn, except inside the selection.
+void TScreenView::PaintLine(QPainter& painter, int row) {
+  const int line = m_screen.TopLine() + row;
   const int left = m_screen.LeftColumn();
   const int columns = std::clamp(m_screen.VisibleColumns(), 0, kScreenLineWidth - left);
-  for (int row = 0; row < m_screen.VisibleLines(); ++row) {
-    const int line = m_screen.TopLine() + row;
-    if (line >= m_screen.LineCount()) break;
-    const QString text = VisibleText(m_screen.Line(line).substr(left, columns));
-    const int top = kScreenTextTop + row * m_cell.height();
-    const int baseline = top + metrics.ascent();
-    painter.setPen(m_style.Foreground);
-    painter.drawText(kScreenTextLeft, baseline, text);
+  const auto [first, stop] = m_screen.SelectedColumns(line);
+  const int from = std::max(first - left, 0);
+  const int to = std::min(stop - left, columns);
+  const std::string_view visible = m_screen.Line(line).substr(left, columns);
+  const qsizetype used = static_cast<qsizetype>(visible.find_last_not_of(' ') + 1);
+  const qsizetype drawn = std::max<qsizetype>(used, from < to ? to : 0);
+  const QString text = VisibleText(visible.substr(0, drawn));
 
-    const auto [first, stop] = m_screen.SelectedColumns(line);
-    const int from = std::max(first - left, 0);
-    const int to = std::min(stop - left, columns);
-    if (from >= to) continue;
-    const QString selected = text.mid(from, to - from);
-    const int x = kScreenTextLeft + metrics.horizontalAdvance(text.left(from));
-    painter.fillRect(QRect(x, top, metrics.horizontalAdvance(selected), m_cell.height()),
-                     m_style.Foreground);
-    painter.setPen(m_style.Background);
-    painter.drawText(x, baseline, selected);
-  }
+  const QFontMetrics metrics(m_font);
+  const int top = kScreenTextTop + row * m_cell.height();
+  const int baseline = top + metrics.ascent();
+  painter.setPen(m_style.Foreground);
+  if (used > 0) painter.drawText(kScreenTextLeft, baseline, text.left(used));
+  if (from >= to) return;
+  const QString selected = text.mid(from, to - from);
+  const int x = kScreenTextLeft + metrics.horizontalAdvance(text.left(from));
+  painter.fillRect(QRect(x, top, metrics.horizontalAdvance(selected), m_cell.height()),
+                   m_style.Foreground);
+  painter.setPen(m_style.Background);
+  painter.drawText(x, baseline, selected);
 }
 
 TCell TScreenView::CellAt(QPoint point, bool nearestBoundary) const {

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QSize>
 
+class QPainter;
+
 #include <string_view>
 
 #include "screen/Screen.h"
@@ -69,6 +71,7 @@ class TScreenView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  void PaintLine(QPainter& painter, int row);
   void Relayout();
   void UpdateScrollBars();
   void ScrollWhileDragging(QPoint point);
