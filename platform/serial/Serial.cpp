@@ -372,21 +372,22 @@ bool TSerial::SendText(std::string_view text) {
   int attempts = 0;
   SetTimeouts({});
   m_pendingText += text;
-  while (!m_pendingText.empty() && sending.empty()) {
-    if (m_pendingText.front() != '\0') sending = m_pendingText.front();
-    m_pendingText.erase(0, 1);
+  size_t taken = 0;
+  while (taken < m_pendingText.size() && sending.empty() && !m_removed) {
+    if (m_pendingText[taken] != '\0') sending = m_pendingText[taken];
+    ++taken;
     attempts = 0;
-    while (attempts < kSendTextAttempts && !sending.empty()) {
+    while (attempts < kSendTextAttempts && !sending.empty() && !m_removed) {
       int queued = 0;
       if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0) queued = 0;
       const auto byte = static_cast<std::uint8_t>(sending.front());
       if (queued < kSendTextQueueLimit && WriteWithin(&byte, 1, kSendTextAttemptWaitMs))
         sending.clear();
-      if (m_removed) return false;
       ++attempts;
     }
   }
-  return m_pendingText.empty() && attempts < kSendTextAttempts;
+  m_pendingText.erase(0, taken);
+  return m_pendingText.empty() && sending.empty() && attempts < kSendTextAttempts;
 }
 
 int TSerial::InQueueCount() {
