@@ -117,11 +117,6 @@ std::string TSerial::DevicePath() const {
 
 std::string TSerial::MarkerFile() const { return m_markerFile; }
 
-void TSerial::SetPortName(const std::string& name) {
-  std::lock_guard lock(m_nameLock);
-  m_portName = name;
-}
-
 void TSerial::Report(const std::string& message) const {
   if (m_showErrors && ErrorReporter()) ErrorReporter()(message);
 }
@@ -260,10 +255,8 @@ bool TSerial::CheckOpen() {
 void TSerial::MarkRemoved() { m_removed = m_opened.load(); }
 
 // A read or write error that means the device went away marks the port removed.
-bool TSerial::NoteDeviceError(int error) {
-  if (!IsDeviceGone(error)) return false;
-  MarkRemoved();
-  return true;
+void TSerial::NoteDeviceError(int error) {
+  if (IsDeviceGone(error)) MarkRemoved();
 }
 
 bool TSerial::NoteHangup(short revents) {

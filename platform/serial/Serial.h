@@ -98,14 +98,13 @@ class TSerial {
   void Report(const std::string& message) const;
   void CreateMarker(const std::string& port);
   void DeleteMarker();
-  void SetPortName(const std::string& name);
   TLineResult ModemLine(int line, int state);
   bool LineResultOk(TLineResult result);
   int ReadWithin(std::uint8_t* data, int count, std::uint32_t timeoutMs);
   bool WriteWithin(const std::uint8_t* data, int count, std::uint32_t timeoutMs);
   int ReadNow(std::uint8_t* data, int count);
   int Drain();
-  bool NoteDeviceError(int error);
+  void NoteDeviceError(int error);
   bool NoteHangup(short revents);
   std::uint32_t ErrorFlagsSinceLastQuery();
   std::uint32_t ModemEvents(std::uint32_t mask, int& lines);
