@@ -194,6 +194,8 @@ TEST(MacroSet, KeyChangeResortsAndFollowsTheMacro) {
   EXPECT_EQ(set.SetKey(0, "Ctrl+Shft+B"), std::nullopt);  // taken by the other macro
   EXPECT_EQ(set.SetKey(0, "Ctrl+Shft+a"), std::nullopt);
   EXPECT_EQ(set.SetKey(0, "Ctrl+Shft+A"), 0);              // its own key
+  EXPECT_EQ(set.SetKey(2, "Ctrl+Shft+C"), std::nullopt);  // no such row
+  set.Remove(2);
   EXPECT_EQ(Keys(set), (std::vector<std::string>{"Ctrl+Shft+A", "Ctrl+Shft+B"}));
 }
 

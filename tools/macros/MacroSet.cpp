@@ -41,13 +41,15 @@ std::optional<int> TMacroSet::Add() {
 }
 
 void TMacroSet::Remove(int row) {
+  if (row < 0 || row >= Count()) return;
   m_macros.erase(m_macros.begin() + row);
   m_modified = true;
 }
 
 std::optional<int> TMacroSet::SetKey(int row, std::string_view key) {
+  if (row < 0 || row >= Count()) return std::nullopt;
   const TMacro* user = Find(key);
-  if (!MacroKeyLetter(key) || (user != nullptr && user != &m_macros.at(row)))
+  if (!MacroKeyLetter(key) || (user != nullptr && user != &m_macros[row]))
     return std::nullopt;
   m_macros[row].Key = key;
   m_modified = true;
