@@ -101,6 +101,8 @@ const TCase kCases[] = {
     {"PrintableBelowSpaceIsStored", {}, 10, 40, {"\x10\x1F"}, {0, 2}, {{0, "\x10\x1F"}}},
 };
 
+void PrintTo(const TCase& c, std::ostream* out) { *out << c.Name; }
+
 class ScreenCase : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(ScreenCase, WritesAndMovesCursor) {

@@ -154,6 +154,8 @@ const TParseCase kParseCases[] = {
      "line 5 repeats the key 'Ctrl+Shft+A'."},
 };
 
+void PrintTo(const TParseCase& c, std::ostream* out) { *out << c.Name; }
+
 class MacroParse : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(MacroParse, ReadsOrRejects) {
