@@ -1,0 +1,6 @@
+# File associations: shared-mime-info types, the editor's desktop entry, default applications.
+add_library(zirko_associations STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/associations/Associations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/associations/KeyFile.cpp)
+target_include_directories(zirko_associations PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_associations PUBLIC Qt6::Core zirko_settings PRIVATE zirko_registry)

@@ -1,0 +1,193 @@
+#include "Associations.h"
+
+#include "KeyFile.h"
+#include "registry/XdgDirs.h"
+#include "settings/ProductVersion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+namespace {
+
+constexpr const char* kDefaultsGroup = "Default Applications";
+constexpr const char* kDesktopGroup = "Desktop Entry";
+
+bool Associated(const TSettings& settings, const TSourceFileType& type) {
+  return settings.Boolean(type.Setting);
+}
+
+QString Glob(const TSourceFileType& type) { return QString("*.") + type.Extension; }
+
+QStringList DesktopList(const QString& value) { return value.split(';', Qt::SkipEmptyParts); }
+
+// Whether a shared-mime-info package declares the type with the extension's glob.
+bool PackageDeclares(const QString& path, const TSourceFileType& type) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader xml(&file);
+  bool inType = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && xml.name() == u"mime-type") inType = false;
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == u"mime-type")
+      inType = xml.attributes().value("type") == QLatin1String(type.MimeType);
+    else if (inType && xml.name() == u"glob" &&
+             xml.attributes().value("pattern") == Glob(type))
+      return true;
+  }
+  return false;
+}
+
+QByteArray MimePackage(const TSourceFileType& type) {
+  QString xml;
+  QXmlStreamWriter writer(&xml);
+  writer.setAutoFormatting(true);
+  writer.writeStartDocument();
+  writer.writeStartElement("mime-info");
+  writer.writeDefaultNamespace("http://www.freedesktop.org/standards/shared-mime-info");
+  writer.writeStartElement("mime-type");
+  writer.writeAttribute("type", type.MimeType);
+  writer.writeTextElement("comment", kSourceCodeComment);
+  writer.writeEmptyElement("sub-class-of");
+  writer.writeAttribute("type", "text/plain");
+  writer.writeEmptyElement("glob");
+  writer.writeAttribute("pattern", Glob(type));
+  writer.writeEndDocument();
+  return xml.toUtf8();
+}
+
+QString AllMimeTypes() {
+  QString types;
+  for (const TSourceFileType& type : kSourceFileTypes) types += QString(type.MimeType) + ';';
+  return types;
+}
+
+void RunIfInstalled(const QString& program, const QString& directory) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty() || !QFileInfo(directory).isDir()) return;
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(path, {directory});
+  if (!process.waitForFinished(kCacheRefreshTimeoutMs)) process.kill();
+  process.waitForFinished();
+}
+
+}  // namespace
+
+QString RunningProgramPath() { return QFileInfo("/proc/self/exe").canonicalFilePath(); }
+
+QString DesktopExec(const QString& programPath) {
+  QString quoted;
+  for (const QChar c : programPath) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c == '%' ? QString("%%") : QString(c);
+  }
+  // The value is a desktop entry string, whose own escape doubles every backslash.
+  QString value = '"' + quoted + "\" %f";
+  return value.replace('\\', "\\\\").replace('\n', "\\n").replace('\t', "\\t");
+}
+
+TFileAssociations::TFileAssociations(QString programPath)
+    : TFileAssociations(std::move(programPath), XdgDataHome(), XdgConfigHome()) {}
+
+TFileAssociations::TFileAssociations(QString programPath, QString dataHome, QString configHome)
+    : m_programPath(std::move(programPath)),
+      m_dataHome(std::move(dataHome)),
+      m_configHome(std::move(configHome)) {}
+
+QString TFileAssociations::MimePackagePath(const TSourceFileType& type) const {
+  return m_dataHome + "/mime/packages/zirko-" + type.Extension + ".xml";
+}
+
+QString TFileAssociations::DesktopEntryPath() const {
+  return m_dataHome + "/applications/" + kEditorDesktopEntry;
+}
+
+QString TFileAssociations::MimeAppsPath() const { return m_configHome + "/mimeapps.list"; }
+
+bool TFileAssociations::TypeIsOurs(const TSourceFileType& type) const {
+  return PackageDeclares(MimePackagePath(type), type);
+}
+
+bool TFileAssociations::Wrong(const TSettings& settings) const {
+  const std::optional<TKeyFile> defaults = TKeyFile::Read(MimeAppsPath());
+  for (const TSourceFileType& type : kSourceFileTypes) {
+    if (!Associated(settings, type)) continue;
+    if (!TypeIsOurs(type) || !defaults) return true;
+    const QStringList applications =
+        DesktopList(defaults->Value(kDefaultsGroup, type.MimeType).value_or(QString()));
+    if (applications.isEmpty() || applications.front() != kEditorDesktopEntry) return true;
+  }
+  if (const std::optional<TKeyFile> entry = TKeyFile::Read(DesktopEntryPath()))
+    return entry->Value(kDesktopGroup, kVersionKey) != QString(kProductVersion);
+  return false;
+}
+
+bool TFileAssociations::WriteDesktopEntry() const {
+  TKeyFile entry = TKeyFile::Read(DesktopEntryPath()).value_or(TKeyFile());
+  const std::pair<const char*, QString> values[] = {
+      {"Type", "Application"},
+      {"Name", kEditorName},
+      {"Comment", "Integrated Development Environment for the Korvane BASIC Zirko "
+                  "microcontrollers."},
+      {"Exec", DesktopExec(m_programPath)},
+      {"Terminal", "false"},
+      {"Categories", "Development;IDE;"},
+      {"MimeType", AllMimeTypes()},
+      {kVersionKey, kProductVersion},
+  };
+  for (const auto& [key, value] : values) entry.SetValue(kDesktopGroup, key, value);
+  return WriteFileAtomically(DesktopEntryPath(), entry.ToUtf8());
+}
+
+bool TFileAssociations::WriteDefaults(const TSettings& settings) const {
+  TKeyFile defaults = TKeyFile::Read(MimeAppsPath()).value_or(TKeyFile());
+  for (const TSourceFileType& type : kSourceFileTypes) {
+    if (!Associated(settings, type)) continue;
+    QStringList applications =
+        DesktopList(defaults.Value(kDefaultsGroup, type.MimeType).value_or(QString()));
+    applications.removeAll(kEditorDesktopEntry);
+    applications.prepend(kEditorDesktopEntry);
+    defaults.SetValue(kDefaultsGroup, type.MimeType, applications.join(';') + ';');
+  }
+  return WriteFileAtomically(MimeAppsPath(), defaults.ToUtf8());
+}
+
+void TFileAssociations::RefreshCaches() const {
+  RunIfInstalled("update-mime-database", m_dataHome + "/mime");
+  RunIfInstalled("update-desktop-database", m_dataHome + "/applications");
+}
+
+bool TFileAssociations::Write(const TSettings& settings) const {
+  bool written = true;
+  for (const TSourceFileType& type : kSourceFileTypes)
+    if (Associated(settings, type))
+      written = WriteFileAtomically(MimePackagePath(type), MimePackage(type)) && written;
+  written = WriteDesktopEntry() && written;
+  written = WriteDefaults(settings) && written;
+  RefreshCaches();
+  return written;
+}
+
+void TFileAssociations::Check(TSettings& settings, bool force, const TAsk& ask) const {
+  if (!force) {
+    if (!settings.Boolean(TSetting::CheckAssoc) || !Wrong(settings)) return;
+    switch (ask()) {
+      case TAssociationAnswer::Cancel:
+        settings.SetBoolean(TSetting::CheckAssoc, false);
+        settings.MarkChanged();
+        return;
+      case TAssociationAnswer::No:
+        return;
+      case TAssociationAnswer::Yes:
+        break;
+    }
+  }
+  Write(settings);
+}
