@@ -121,6 +121,8 @@ TTokenizeRecord& TTokenizer::Record() { return m_context->Record; }
 
 const TTokenizeRecord& TTokenizer::Record() const { return m_context->Record; }
 
+TTokenizerContext& TTokenizer::Context() { return *m_context; }
+
 bool TTokenizer::Tokenize(bool DirectivesOnly, bool ParseModuleDirective,
                           bool RelaxVersionCheck) {
   TTokenizerContext& ctx = *m_context;

@@ -115,7 +115,10 @@ void TScanner::AddElement(EElementKind kind, std::uint16_t value, int start, int
   m_endOfLine = kind == ekEndOfLine;
 }
 
+// Closes the list after the scan; a full list reports the line end's own place.
 void TScanner::ForceEndOfLine(int start) {
+  m_start = start;
+  m_pos = start;
   m_endOfLine = false;
   AddElement(ekEndOfLine, kLineEndValue, start, 0);
 }

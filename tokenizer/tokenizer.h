@@ -80,6 +80,9 @@ public:
   // entries followed by one more 0. Returns Succeeded; never throws.
   bool GetReservedWords();
 
+  // The compiler state behind the record, for the passes' own tests.
+  TTokenizerContext& Context();
+
 private:
   std::unique_ptr<TTokenizerContext> m_context;
 };
