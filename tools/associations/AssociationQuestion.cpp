@@ -1,0 +1,21 @@
+#include "AssociationQuestion.h"
+
+#include "dialogs/DisplayPlatform.h"
+#include "dialogs/MsgForm.h"
+
+TAssociationAnswer AskToAssociate(QWidget* owner) {
+  if (DialogsUnattended()) return TAssociationAnswer::No;
+  TMsgForm question(owner);
+  const int tag = question.Show(TMsgForm::kQuestion, QObject::tr(kAssociationQuestionTitle),
+                                QString(), false,
+                                {QObject::tr("&Yes"), QObject::tr("&No"), QObject::tr("&Cancel")},
+                                0, QObject::tr(kAssociationQuestion));
+  switch (tag) {
+    case 1:
+      return TAssociationAnswer::Yes;
+    case 2:
+      return TAssociationAnswer::No;
+    default:
+      return TAssociationAnswer::Cancel;
+  }
+}
