@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -234,6 +235,31 @@ TEST_F(ZirkoTokenize, ReservedWords) {
   const TRunResult wrong = Run({"--reserved-words", "--model", "TM1", "--version", "2.5"});
   EXPECT_EQ(wrong.Exit, 1);
   EXPECT_NE(wrong.Err.find("231-Invalid TBASIC version number."), std::string::npos);
+}
+
+TEST_F(ZirkoTokenize, ExamplesNameTheirModelAndScanCleanly) {
+  const char* root = std::getenv("ZIRKO_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  const std::map<std::string, std::string> models = {
+      {"doorbell.tm1", "TM1"},   {"blink.tm2", "TM2"},   {"counter.tma", "TM2A"},
+      {"potmeter.tmb", "TM2B"},  {"display.tmc", "TM2C"}, {"eeprom.tmd", "TM2D"},
+      {"comparator.tmf", "TM2F"},
+  };
+  for (const auto& [name, model] : models) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(root) + "/examples/" + name;
+    const nlohmann::json directives = Json(Run({"--directives-only", "--format", "json", path}));
+    EXPECT_EQ(directives["succeeded"], true) << directives["error_text"];
+    EXPECT_EQ(directives["model"], model);
+    const nlohmann::json full = Json(Run({"--format", "json", path}));
+    if (model == "TM1") {
+      EXPECT_EQ(full["succeeded"], true) << full["error_text"];
+    } else {
+      // Every second-generation example gets past the scanner.
+      EXPECT_TRUE(full["succeeded"] == true || full["error_text"] == "157-Nothing to tokenize")
+          << full["error_text"];
+    }
+  }
 }
 
 TEST(SourceLocation, CountsEveryKindOfLineBreakOnce) {
