@@ -1,3 +1,12 @@
 # Module identification: per-model protocol facts, probes, identification threads, scans.
 add_library(zirko_module_facts STATIC ${CMAKE_CURRENT_LIST_DIR}/identify/ModuleFacts.cpp)
 target_include_directories(zirko_module_facts PUBLIC ${CMAKE_CURRENT_LIST_DIR}/identify)
+
+# Probes on one port (no Qt), the slot choice, identification threads and port scans.
+add_library(zirko_identify STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/identify/Identify.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/identify/PortSlotChoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/identify/PortScan.cpp)
+target_include_directories(zirko_identify PUBLIC ${CMAKE_CURRENT_LIST_DIR}/identify)
+target_link_libraries(zirko_identify PUBLIC zirko_module_facts zirko_serial zirko_portlist
+  zirko_progress_model zirko_resultlines Qt6::Core)

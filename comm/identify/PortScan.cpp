@@ -1,0 +1,195 @@
+#include "PortScan.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <limits>
+
+#include "portlist/PortMetrics.h"
+#include "PortSlotChoice.h"
+#include "progress/ProgressModel.h"
+#include "resultlines/ResultLines.h"
+#include "serial/PortSlots.h"
+
+namespace {
+
+constexpr unsigned kAllPlaces = (1u << kIdentificationPlaces) - 1;
+constexpr const char* kIgnoringText = "ignoring";
+constexpr const char* kPortRemovedText = "port removed";
+constexpr const char* kNoPortsText = "No usable serial ports found.";
+constexpr qint64 kPreferencesMode = std::numeric_limits<std::int32_t>::max();
+
+unsigned PlaceBit(int place) { return 1u << (place - 1); }
+
+
+void ProbeModels(TSerial& serial, TModuleModel sourceModel, IdentifyResult& result) {
+  for (TModuleModel model : ProbeOrder(sourceModel)) {
+    if (ProbeModel(serial, model, result)) return;
+    if (result.Echo != kYes) return;
+  }
+}
+
+}  // namespace
+
+IdentifyResult IdentifyPort(const std::string& port, TModuleModel sourceModel, bool ignoreTM1,
+                            int& slot) {
+  IdentifyResult result;
+  slot = kNoSlot;
+  try {
+    std::uint32_t error = 0;
+    slot = AcquirePortSlot(port, false, error);
+    if (slot == kNoSlot) {
+      result.Device = OpenFailureText(error);
+      return result;
+    }
+    TSerial& serial = PortSlot(slot);
+    LoopbackTest(serial, result);
+    ProbeModels(serial, sourceModel, result);
+    if (result.Echo == kNo && (!ignoreTM1 || sourceModel == TModuleModel::TM1))
+      ProbeTM1(serial, false, result);
+    ReleasePortSlot(slot);
+  } catch (const EPortRemoved&) {
+    result.Device = kPortRemovedText;
+    ReleasePortSlot(slot);
+  }
+  return result;
+}
+
+TIdentificationThread::TIdentificationThread(int place, int row, std::string portName,
+                                             TModuleModel sourceModel, bool ignoreTM1)
+    : m_place(place),
+      m_row(row),
+      m_portName(std::move(portName)),
+      m_sourceModel(sourceModel),
+      m_ignoreTM1(ignoreTM1) {}
+
+void TIdentificationThread::run() {
+  m_result = IdentifyPort(m_portName, m_sourceModel, m_ignoreTM1, m_slot);
+}
+
+TPortScanner::TPortScanner(TPortMetrics& searchList, TProgressModel& progress, QObject* parent)
+    : QObject(parent), m_searchList(searchList), m_progress(progress) {}
+
+bool TPortScanner::AutoTarget() const {
+  return QString::fromStdString(m_target).compare(kAutoTarget, Qt::CaseInsensitive) == 0;
+}
+
+bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
+  m_progress.ShowStatus(TStatusKind::Scanning, false);
+  m_progress.SetBusy(true);
+  m_progress.SetPortButtonsEnabled(false);
+  if (m_searchList.Count() == 0) return ReportNoPorts(sourceModel);
+
+  bool several = m_searchList.Count() > 1 && AutoTarget();
+  SetReadTimeoutMs(several ? kScanReadTimeoutMs : kSingleReadTimeoutMs);
+  bool result = true;
+  bool targetListed = false;
+  for (int row = 0; row < m_searchList.Count(); ++row) {
+    std::string port = m_searchList.PortId(row);
+    if (!AutoTarget() && QString::fromStdString(port).compare(
+                             QString::fromStdString(m_target), Qt::CaseInsensitive) != 0) {
+      m_progress.SetCell(row, TProgressColumn::Device, kIgnoringText);
+      continue;
+    }
+    targetListed = true;
+    StartThread(TakeFreePlace(), row, port, sourceModel);
+  }
+  if (!AutoTarget() && !targetListed) {
+    std::string text = PortNotListedText(m_target);
+    WriteResultLine(TResultTag::Error, QString::fromStdString("253-" + text));
+    if (!PromptsSuppressed() && m_commError)
+      m_commError(QString::fromStdString(text), kPreferencesMode);
+    result = false;
+  }
+  WaitUntilIdle();
+  m_progress.HideStatus();
+  QThread::yieldCurrentThread();
+  m_progress.SetBusy(false);
+  if (m_busyMask == 0) m_progress.SetPortButtonsEnabled(true);
+  return result;
+}
+
+// Step 2: nothing to scan. The user may edit the rules from the dialog.
+bool TPortScanner::ReportNoPorts(TModuleModel sourceModel) {
+  WriteResultLine(TResultTag::Error, QString("251-") + kNoPortsText);
+  if (!PromptsSuppressed() && m_commError) {
+    m_commError(kNoPortsText, m_searchList.ExcludedCount());
+    if (m_searchList.Count() > 0) {
+      QStringList ids;
+      for (int row = 0; row < m_searchList.Count(); ++row)
+        ids << QString::fromStdString(m_searchList.PortId(row));
+      m_progress.RebuildRows(ids);
+      return ScanPorts(sourceModel);
+    }
+  }
+  m_progress.HideStatus();
+  m_progress.SetBusy(false);
+  m_progress.SetPortButtonsEnabled(true);
+  m_progress.RequestClose();
+  return false;
+}
+
+// Processes the window thread's events until a thread completes or ms have passed.
+void TPortScanner::WaitForEvents(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  connect(this, &TPortScanner::PortIdentified, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+int TPortScanner::TakeFreePlace() {
+  while (m_busyMask == kAllPlaces) WaitForEvents(kScanBlinkMs);
+  int place = 1;
+  while (m_busyMask & PlaceBit(place)) ++place;
+  return place;
+}
+
+void TPortScanner::StartThread(int place, int row, const std::string& port,
+                               TModuleModel sourceModel) {
+  m_busyMask |= PlaceBit(place);
+  auto* thread = new TIdentificationThread(place, row, port, sourceModel, m_ignoreTM1);
+  connect(thread, &QThread::finished, this, [this, thread] { Complete(thread); },
+          Qt::QueuedConnection);
+  emit ThreadStarted(place, row);
+  thread->start();
+}
+
+// The completion handler, in the window thread.
+void TPortScanner::Complete(TIdentificationThread* thread) {
+  const IdentifyResult& r = thread->Result();
+  int row = thread->Row();
+  m_progress.SetCell(row, TProgressColumn::Device, QString::fromStdString(r.Device));
+  m_progress.SetCell(row, TProgressColumn::Version, QString::fromStdString(r.Version));
+  m_progress.SetCell(row, TProgressColumn::Loopback, QString::fromStdString(r.Loopback));
+  m_progress.SetCell(row, TProgressColumn::Echo, QString::fromStdString(r.Echo));
+  m_progress.SetDeviceCode(row, static_cast<int>(r.Code));
+  WriteResultLine(TResultTag::Information,
+                  QString::fromStdString(IdentificationLine(thread->PortName(), r)));
+  m_progress.ScrollToRow(row);
+  m_busyMask &= ~PlaceBit(thread->Place());
+  if (m_busyMask == 0) {
+    m_progress.SetPortButtonsEnabled(true);
+    m_progress.SetBusy(false);
+  }
+  int place = thread->Place();
+  thread->wait();
+  delete thread;
+  emit PortIdentified(place, row);
+}
+
+void TPortScanner::WaitUntilIdle() {
+  QElapsedTimer blink;
+  blink.start();
+  while (m_busyMask != 0) {
+    WaitForEvents(std::max<int>(1, kScanBlinkMs - static_cast<int>(blink.elapsed())));
+    if (blink.elapsed() >= kScanBlinkMs) {
+      m_progress.ToggleStatusColour();
+      blink.restart();
+    }
+  }
+}
+
+std::string PortNotListedText(const std::string& port) {
+  return "Serial port " + port + " does not exist or is excluded.  Unable to scan for BASIC Zirko.";
+}

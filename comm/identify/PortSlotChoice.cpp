@@ -1,0 +1,88 @@
+#include "PortSlotChoice.h"
+
+#include <QString>
+#include <mutex>
+
+#include "IdentifyConstants.h"
+#include "resultlines/ResultLines.h"
+#include "serial/PortSlots.h"
+
+namespace {
+
+constexpr int kFirstTerminalSlot = 1;
+constexpr int kLastTerminalSlot = kLastPortSlot;
+constexpr int kLastScanSlot = 0;
+constexpr const char* kNoTerminalPlace =
+    "252-Source code requires Debug Terminal but none are available.";
+
+std::mutex g_slotLock;
+TTerminalHooks g_hooks;
+
+bool SamePort(const std::string& a, const std::string& b) {
+  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// Under the slot lock: the terminal on the port, a free terminal place, or a free scan slot.
+int ChooseSlot(const std::string& port, bool needsTerminal) {
+  std::lock_guard<std::mutex> lock(g_slotLock);
+  for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
+    if (TerminalExists(n) && SamePort(PortSlot(n).PortName(), port)) {
+      PortSlot(n).SetReserved(false);
+      return n;
+    }
+  if (needsTerminal) {
+    for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
+      if (!TerminalExists(n)) {
+        PortSlot(n).SetReserved(false);
+        return n;
+      }
+    ReportError(kNoTerminalPlace);
+    return kNoSlot;
+  }
+  for (int n = kLastScanSlot; n >= kFirstPortSlot; --n) {
+    TSerial& slot = PortSlot(n);
+    if (!slot.Opened() && !slot.Reserved()) {
+      slot.SetReserved(true);
+      return n;
+    }
+  }
+  return kNoSlot;
+}
+
+}  // namespace
+
+void SetTerminalHooks(TTerminalHooks hooks) {
+  std::lock_guard<std::mutex> lock(g_slotLock);
+  g_hooks = std::move(hooks);
+}
+
+bool TerminalExists(int place) { return g_hooks.Exists && g_hooks.Exists(place); }
+
+bool IsScanSlot(int slot) { return slot >= kFirstPortSlot && slot <= kLastScanSlot; }
+
+int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error) {
+  error = 0;
+  int slot = ChooseSlot(port, needsTerminal);
+  if (slot == kNoSlot) return kNoSlot;
+  TSerial& serial = PortSlot(slot);
+  if (IsScanSlot(slot) || !serial.Opened()) {
+    if (!serial.Open(port, "9600", "None", "8", false)) {
+      error = serial.LastError();
+      serial.SetReserved(false);
+      return kNoSlot;
+    }
+    return slot;
+  }
+  if (g_hooks.StopEvents) g_hooks.StopEvents(slot);
+  serial.Configure("9600", "None", "8", true);
+  return slot;
+}
+
+void ReleasePortSlot(int slot) {
+  if (slot == kNoSlot) return;
+  if (IsScanSlot(slot)) {
+    PortSlot(slot).Close(true);
+    return;
+  }
+  if (g_hooks.TakeBack) g_hooks.TakeBack(slot);
+}

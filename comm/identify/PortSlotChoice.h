@@ -1,0 +1,25 @@
+#pragma once
+// Which of the eight port slots a scan or download uses for a port, chosen under one
+// process-wide lock.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What the debug terminals tell the slot choice. Called from identification threads as well
+// as the window thread; an empty function means no terminal exists.
+struct TTerminalHooks {
+  std::function<bool(int place)> Exists;      // debug terminal window 1..4 exists
+  std::function<void(int place)> StopEvents;  // stops its event thread before the port is lent
+  std::function<void(int place)> TakeBack;    // reopens the port with the terminal's settings
+};
+void SetTerminalHooks(TTerminalHooks hooks);
+
+// A slot -3..4 with the port open at 9600 baud, or kNoSlot with the open's error code in
+// error (0 when every scan slot is taken). With needsTerminal a free terminal place is
+// taken for the download's debug terminal; none free reports 252.
+int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error);
+// Closes a scan slot; hands a terminal slot back to its terminal.
+void ReleasePortSlot(int slot);
+bool IsScanSlot(int slot);
+bool TerminalExists(int place);

@@ -1,0 +1,4 @@
+# The progress window: its model (no widgets) and, outside the core build, its views.
+add_library(zirko_progress_model STATIC ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressModel.cpp)
+target_include_directories(zirko_progress_model PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_progress_model PUBLIC zirko_resultlines Qt6::Core)
