@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
