@@ -142,8 +142,8 @@ TEST_F(ZirkoTokenize, DirectivesOnly) {
   EXPECT_EQ(json["model_pos"], 9);
   EXPECT_EQ(json["version"], 250);
   EXPECT_EQ(json["port_name"], "COM3");
-  EXPECT_EQ(json["project_files"],
-            nlohmann::json::parse(R"([{"name":"io.tma","pos":15},{"name":"my lib.tma","pos":24}])"));
+  EXPECT_EQ(json["project_files"], nlohmann::json::parse(R"([{"name": "io.tma", "pos": 15},
+                                                           {"name": "my lib.tma", "pos": 24}])"));
   EXPECT_EQ(json["packets"], nlohmann::json::array());
 }
 
