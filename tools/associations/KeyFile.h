@@ -20,7 +20,8 @@ class TKeyFile {
   QByteArray ToUtf8() const;
 
  private:
-  // Index of the key's line within the group, or of the group's last line (negative: -1 - it).
+  // The key's line in the group, -1 when absent; groupEnd becomes the group's last non-blank
+  // line, -1 when there is no such group.
   qsizetype Find(const QString& group, const QString& key, qsizetype* groupEnd) const;
 
   QStringList m_lines;
