@@ -2,8 +2,12 @@
 // All state of the second-generation compiler, created once for the process and passed
 // explicitly to every pass.
 
+#include "declarations.h"
 #include "elements.h"
+#include "expressions.h"
 #include "messages.h"
+#include "statements.h"
+#include "stream.h"
 #include "symbols.h"
 #include "tm1/tm1.h"
 #include "tokenizer.h"
@@ -16,6 +20,10 @@ struct TTokenizerContext {
   TElementList Elements;
   TSymbolTable Symbols;
   TDeclaredNameTable DeclaredNames;
+  TDeclarationState Declarations;
+  TTokenStream Stream;
+  TExpressionState Expressions;
+  TStatementState Statements;
   tm1::TTM1Record Tm1Record;  // the first-generation compiler's own record
 };
 
