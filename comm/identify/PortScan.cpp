@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "portlist/PortMetrics.h"
+#include "CommMessages.h"
 #include "PortSlotChoice.h"
 #include "progress/ProgressModel.h"
 #include "resultlines/ResultLines.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr unsigned kAllPlaces = (1u << kIdentificationPlaces) - 1;
 constexpr const char* kIgnoringText = "ignoring";
 constexpr const char* kPortRemovedText = "port removed";
-constexpr const char* kNoPortsText = "No usable serial ports found.";
 constexpr qint64 kPreferencesMode = std::numeric_limits<std::int32_t>::max();
 
 unsigned PlaceBit(int place) { return 1u << (place - 1); }
@@ -96,10 +96,9 @@ bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
     StartThread(TakeFreePlace(), row, port, sourceModel);
   }
   if (!AutoTarget() && !targetListed) {
-    std::string text = PortNotListedText(m_target);
-    WriteResultLine(TResultTag::Error, QString::fromStdString("253-" + text));
-    if (!PromptsSuppressed() && m_commError)
-      m_commError(QString::fromStdString(text), kPreferencesMode);
+    QString message = QString(kMsgPortNotListed).arg(QString::fromStdString(m_target));
+    WriteResultLine(TResultTag::Error, message);
+    if (!PromptsSuppressed() && m_commError) m_commError(message.mid(4), kPreferencesMode);
     result = false;
   }
   WaitUntilIdle();
@@ -112,9 +111,9 @@ bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
 
 // Step 2: nothing to scan. The user may edit the rules from the dialog.
 bool TPortScanner::ReportNoPorts(TModuleModel sourceModel) {
-  WriteResultLine(TResultTag::Error, QString("251-") + kNoPortsText);
+  WriteResultLine(TResultTag::Error, QString(kMsgNoUsablePorts));
   if (!PromptsSuppressed() && m_commError) {
-    m_commError(kNoPortsText, m_searchList.ExcludedCount());
+    m_commError(WithoutNumber(kMsgNoUsablePorts), m_searchList.ExcludedCount());
     if (m_searchList.Count() > 0) {
       QStringList ids;
       for (int row = 0; row < m_searchList.Count(); ++row)
@@ -188,8 +187,4 @@ void TPortScanner::WaitUntilIdle() {
       blink.restart();
     }
   }
-}
-
-std::string PortNotListedText(const std::string& port) {
-  return "Serial port " + port + " does not exist or is excluded.  Unable to scan for BASIC Zirko.";
 }

@@ -92,6 +92,3 @@ class TPortScanner : public QObject {
   TCommErrorDialog m_commError;
   unsigned m_busyMask = 0;
 };
-
-// The message of a named port that the search list does not hold (253 without its number).
-std::string PortNotListedText(const std::string& port);

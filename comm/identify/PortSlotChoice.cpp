@@ -3,6 +3,7 @@
 #include <QString>
 #include <mutex>
 
+#include "CommMessages.h"
 #include "IdentifyConstants.h"
 #include "resultlines/ResultLines.h"
 #include "serial/PortSlots.h"
@@ -12,8 +13,6 @@ namespace {
 constexpr int kFirstTerminalSlot = 1;
 constexpr int kLastTerminalSlot = kLastPortSlot;
 constexpr int kLastScanSlot = 0;
-constexpr const char* kNoTerminalPlace =
-    "252-Source code requires Debug Terminal but none are available.";
 
 std::mutex g_slotLock;
 TTerminalHooks g_hooks;
@@ -36,7 +35,7 @@ int ChooseSlot(const std::string& port, bool needsTerminal) {
         PortSlot(n).SetReserved(false);
         return n;
       }
-    ReportError(kNoTerminalPlace);
+    ReportError(kMsgNoTerminalPlace);
     return kNoSlot;
   }
   for (int n = kLastScanSlot; n >= kFirstPortSlot; --n) {

@@ -1,0 +1,164 @@
+#include "Download.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <chrono>
+
+#include "CommMessages.h"
+#include "Identify.h"
+#include "PortSlotChoice.h"
+#include "progress/ProgressModel.h"
+#include "resultlines/ResultLines.h"
+#include "serial/PortSlots.h"
+#include "serial/Serial.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// Report bytes kept, in order, of the 32 after the 5Ah mark.
+constexpr std::array<int, kTM1ReportResultSize> kReportPositions = {
+    6, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
+bool Received(int byte) { return byte >= 0 && byte <= 0xFF; }
+
+void SelectSlot(TModuleModel model, int programSlot, TSerial& port) {
+  if (FactsOf(model).SlotByte) {
+    port.WriteByte(static_cast<std::uint8_t>(programSlot), kDownloadWriteTimeoutMs);
+    port.ReadByte(ReadTimeoutMs());
+  } else if (model == TModuleModel::TM1) {
+    WaitMs(kTM1LoadGapMs);
+    port.WriteByte(kTM1LoadByte, kTM1ByteTimeoutMs);
+    WaitMs(kTM1LoadGapMs);
+  }
+}
+
+// Image byte i (EEPROM address i) comes from the end of the reversed image.
+bool SendTM1Byte(TSerial& port, const TSlotProgram& program, int i) {
+  std::uint8_t byte = program.Packets[kTM1ImageSize - 1 - i];
+  port.WriteByte(byte, kTM1ByteTimeoutMs);
+  if (port.ReadByte(kTM1ByteTimeoutMs) == byte) return true;
+  ReportError(kMsgHardwareFailure);
+  return false;
+}
+
+// Written whole, echo read in one call, then the module's verdict.
+bool SendPacket(TSerial& port, const TSlotProgram& program, int i) {
+  const std::uint8_t* packet = program.Packets.data() + i * kPacketSize;
+  port.WriteBlock(packet, kPacketSize, kDownloadWriteTimeoutMs);
+  port.ReadBlock(kPacketSize, ReadTimeoutMs());
+  int reply = port.ReadByte(ReadTimeoutMs());
+  if (reply == kPacketAccepted) return true;
+  ReportError(reply == kPacketVerifyFailed ? kMsgVerifyFailure : kMsgHardwareFailure);
+  return false;
+}
+
+int PacketsToSend(TModuleModel model, const TSlotProgram& program) {
+  if (model == TModuleModel::TM1) return kTM1ImageSize;
+  return std::clamp(program.PacketCount, 0, kMaxPackets);
+}
+
+QString VersionRefusal(TModuleModel model, const std::string& versionText) {
+  return QString(kMsgVersionNotProgrammable)
+      .arg(QString::fromStdString(versionText),
+           QString::fromUtf8(ModelDisplayName(model).data(), ModelDisplayName(model).size()));
+}
+
+// Step 5: the final byte starts the program, on the closed port or under its terminal.
+void EndDownload(const TDownloadRequest& request, int slot, bool ok, TProgressModel& progress,
+                 const TDownloadHooks& hooks) {
+  progress.RequestClose();
+  QCoreApplication::processEvents();
+  TSerial& port = PortSlot(slot);
+  std::uint8_t finalByte = FactsOf(request.Model).FinalByte;
+  bool toTerminal = !IsScanSlot(slot) && (ok || TerminalExists(slot)) &&
+                    !request.TerminalSuppressed && hooks.OpenTerminal;
+  if (!toTerminal) {
+    port.WriteByte(finalByte, kDownloadWriteTimeoutMs);
+    port.Close(true);
+    return;
+  }
+  hooks.OpenTerminal(slot, request.Model);
+  QCoreApplication::processEvents();
+  port.WriteByte(finalByte, kDownloadWriteTimeoutMs);
+}
+
+bool DownloadSlots(const TDownloadRequest& request, int slot, TProgressModel& progress,
+                   const TDownloadHooks& hooks) {
+  bool ok = true;
+  for (const TDownloadProgram& program : request.Programs) {
+    ok = DownloadSlot(request.Model, program.Slot, PortSlot(slot), *program.Program, &progress);
+    if (hooks.SlotDone) hooks.SlotDone(program.Slot, ok);
+    if (!ok) break;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlotProgram& program,
+                  TProgressModel* progress) {
+  IdentifyResult unused;
+  if (model == TModuleModel::TM1)
+    ProbeTM1(port, true, unused);
+  else
+    ProbeModel(port, model, unused);
+  SelectSlot(model, programSlot, port);
+  int count = PacketsToSend(model, program);
+  TClock::time_point lastBlink{};
+  for (int i = 0; i < count; ++i) {
+    TClock::time_point now = TClock::now();
+    if (progress && now - lastBlink >= std::chrono::milliseconds(kBlinkIntervalMs)) {
+      progress->BlinkTransmitIndicator();
+      lastBlink = now;
+    }
+    bool sent = model == TModuleModel::TM1 ? SendTM1Byte(port, program, i)
+                                           : SendPacket(port, program, i);
+    if (!sent) return false;
+    if (progress) progress->AdvanceProgress(programSlot);
+  }
+  return true;
+}
+
+bool ReadTM1Report(TSerial& port, std::array<std::uint8_t, kTM1ReportResultSize>& report) {
+  port.SetBreak(0);
+  bool endedWithA5 = false;
+  if (!WaitTM1Sync(port, kTM1SyncLimitMs, endedWithA5) || endedWithA5) return false;
+  TClock::time_point start = TClock::now();
+  std::array<std::uint8_t, kTM1ReportSize> raw{};
+  for (std::uint8_t& byte : raw) {
+    int b = port.ReadByte(kTM1ReportByteTimeoutMs);
+    if (!Received(b)) return false;
+    byte = static_cast<std::uint8_t>(b);
+    if (TClock::now() - start > std::chrono::milliseconds(kTM1ReportLimitMs)) return false;
+  }
+  for (int i = 0; i < kTM1ReportResultSize; ++i) report[i] = raw[kReportPositions[i]];
+  return true;
+}
+
+bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
+                 const TDownloadHooks& hooks) {
+  WriteResultLine(TResultTag::Event,
+                  QString(kMsgDownloadingTo).arg(QString::fromStdString(request.Port)));
+  progress.ShowStatus(TStatusKind::Downloading, true);
+  progress.PlaceTransmitIndicator(request.Row);
+  if (!IsVersionAccepted(request.Model, request.VersionText)) {
+    ReportError(VersionRefusal(request.Model, request.VersionText));
+    return false;
+  }
+  int slot = kNoSlot;
+  try {
+    std::uint32_t error = 0;
+    slot = AcquirePortSlot(request.Port, request.NeedsTerminal, error);
+    if (slot == kNoSlot) return false;
+    bool ok = DownloadSlots(request, slot, progress, hooks);
+    EndDownload(request, slot, ok, progress, hooks);
+    if (ok) WriteResultLine(TResultTag::Event, QString(kMsgDownloadSuccessful));
+    return ok;
+  } catch (const EPortRemoved& removed) {
+    if (IsScanSlot(slot)) PortSlot(slot).Close(true);
+    ReportError(QString::fromStdString(removed.what()));
+    return false;
+  }
+}

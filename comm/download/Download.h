@@ -1,0 +1,72 @@
+#pragma once
+// Program download: one program slot's packets (a TM1's 256-byte image) into the module's
+// EEPROM, the TM1 report reader, and the download sequence of a Run. Runs in the window
+// thread.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ModuleFacts.h"
+
+class TSerial;
+class TProgressModel;
+
+inline constexpr int kMaxPackets = kEepromSize / kPacketDataSize;      // 128
+inline constexpr int kPacketBufferSize = kMaxPackets * kPacketSize;    // bytes
+inline constexpr int kTM1ReportResultSize = 21;                        // bytes kept of a report
+
+inline constexpr int kDownloadWriteTimeoutMs = 1000;  // ms per slot byte, packet, final byte
+inline constexpr int kTM1ByteTimeoutMs = 40;          // ms per TM1 image byte and its echo
+inline constexpr int kTM1LoadGapMs = 2;               // ms before and after AAh
+inline constexpr int kBlinkIntervalMs = 25;           // ms at least between indicator blinks
+inline constexpr int kTM1ReportByteTimeoutMs = 240;   // ms per report byte
+inline constexpr int kTM1ReportLimitMs = 500;         // ms for the 32 bytes of a report
+
+// One program as the shell's slot results hold it.
+struct TSlotProgram {
+  bool DebugFlag = false;
+  int PacketCount = 0;  // 18-byte packets; ignored for TM1
+  // Packets back to back; for TM1 the first 256 bytes are the image reversed (byte 0 is
+  // EEPROM address 255).
+  std::array<std::uint8_t, kPacketBufferSize> Packets{};
+};
+
+// Re-identifies the module, selects the program slot and sends the program; 304 or 305 is
+// reported on failure. The port must be open. Raises EPortRemoved. progress may be null.
+bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlotProgram& program,
+                  TProgressModel* progress);
+
+// One report of a running TM1 program: bytes 6, 8..11 and 16..31 of the 32 after its sync.
+bool ReadTM1Report(TSerial& port, std::array<std::uint8_t, kTM1ReportResultSize>& report);
+
+// A program slot marked for download.
+struct TDownloadProgram {
+  int Slot = 0;
+  const TSlotProgram* Program = nullptr;
+};
+
+struct TDownloadRequest {
+  std::string Port;
+  int Row = -1;                      // the chosen row of the progress grid
+  TModuleModel Model = TModuleModel::None;
+  std::string VersionText;           // from the chosen module's identification
+  std::vector<TDownloadProgram> Programs;  // in slot order
+  bool NeedsTerminal = false;        // a program uses the debug terminal
+  bool TerminalSuppressed = false;   // the batch switch that keeps terminals closed
+};
+
+// What the shell does around a download.
+struct TDownloadHooks {
+  // After each slot: the page is marked downloaded (or it and later pages not downloaded).
+  std::function<void(int slot, bool ok)> SlotDone;
+  // Opens or reuses debug terminal n on port slot n at the model's baud.
+  std::function<void(int place, TModuleModel model)> OpenTerminal;
+};
+
+// The version check, the port slot, each marked slot, the final byte and lines 503 and 352.
+// True when the last slot succeeded.
+bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
+                 const TDownloadHooks& hooks);

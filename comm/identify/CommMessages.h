@@ -1,0 +1,19 @@
+#pragma once
+// The numbered messages of identification and download, in number order. "%1", "%2" stand
+// for the port, version text or model name that the caller puts in.
+
+inline constexpr const char* kMsgNoUsablePorts = "251-No usable serial ports found.";
+inline constexpr const char* kMsgNoTerminalPlace =
+    "252-Source code requires Debug Terminal but none are available.";
+inline constexpr const char* kMsgPortNotListed =
+    "253-Serial port %1 does not exist or is excluded.  Unable to scan for BASIC Zirko.";
+inline constexpr const char* kMsgVersionNotProgrammable =
+    "301-Can not program version %1 of the %2.  Contact Korvane, Inc. for updated software.";
+inline constexpr const char* kMsgVerifyFailure = "304-EEPROM verify failure!";
+inline constexpr const char* kMsgHardwareFailure =
+    "305-Hardware communication failure!  Check programming cable and power supply.";
+inline constexpr const char* kMsgDownloadSuccessful = "352-Download successful!";
+inline constexpr const char* kMsgDownloadingTo = "503-Downloading to %1.";
+
+// The message text without its "NNN-" number, as dialogs show it.
+inline constexpr const char* WithoutNumber(const char* message) { return message + 4; }
