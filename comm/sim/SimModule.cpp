@@ -19,10 +19,10 @@ TSimModule::TSimModule(const TSimOptions& options)
   for (TSimBytes& image : m_eeprom) image.assign(size, kErasedByte);
 }
 
+// The programming cable of the second generation echoes every byte; a TM1 has no cable
+// echo, its loader echoes each image byte itself.
 bool TSimModule::EchoesAt(int lineBaud) const {
-  if (m_options.Silent || m_options.NoEcho) return false;
-  // The TM1 cable echoes only while DTR is held, that is while the TM1 protocol runs.
-  return m_options.Model != TModuleModel::TM1 || lineBaud == m_facts.Baud;
+  return !m_options.Silent && !m_options.NoEcho && m_options.Model != TModuleModel::TM1;
 }
 
 void TSimModule::Answer(std::uint8_t byte, TSimBytes& out) {
@@ -40,15 +40,13 @@ void TSimModule::Answer(std::uint8_t byte, TSimBytes& out) {
 void TSimModule::Receive(std::uint8_t byte, int lineBaud, TSimClock::time_point now,
                          TSimBytes& out) {
   if (m_vanished) return;
-  bool loadingTM1 = m_options.Model == TModuleModel::TM1 && m_state == TState::Loading;
+  bool loadingTM1 = m_options.Model == TModuleModel::TM1 && m_state == TState::Loading &&
+                    lineBaud == m_facts.Baud;
   int imageByte = m_tm1Address + 1;
-  if (EchoesAt(lineBaud)) {
-    // A TM1 image byte's faults strike its echo, the only check a TM1 download has.
-    if (!loadingTM1 || m_options.NoReplyAt != imageByte)
-      out.push_back(loadingTM1 && m_options.VerifyFailAt == imageByte
-                        ? static_cast<std::uint8_t>(~byte)
-                        : byte);
-  }
+  if (EchoesAt(lineBaud)) out.push_back(byte);
+  // A TM1 image byte's faults strike its echo, the only check a TM1 download has.
+  if (loadingTM1 && !m_options.NoEcho && m_options.NoReplyAt != imageByte)
+    Answer(m_options.VerifyFailAt == imageByte ? static_cast<std::uint8_t>(~byte) : byte, out);
   if (m_options.Model == TModuleModel::None || lineBaud != m_facts.Baud) return;
   if (loadingTM1 && m_options.VanishAt == imageByte) {
     m_vanished = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The simulated module and its programming line: the line's echo, the module's
+// The simulated module and its programming line: the cable's echo, the module's
 // identification answers, program slots, packet checks, EEPROM and the running program.
 // No I/O: the caller feeds received bytes and sends what comes back.
 

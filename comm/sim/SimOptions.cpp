@@ -198,9 +198,9 @@ standard output.  Runs until SIGTERM, SIGINT or SIGHUP.
 
 A pseudo-terminal carries no break and no DTR, so the module cannot be reset: every
 identification byte starts a new identification, whatever came before.  A TM1 sends its
-bootloader sync (17 x F0h, A5h, version) every 100 ms while the port is open at 4800 baud;
-its line echoes only at 4800 baud (the TM1 cable echoes while DTR is held).  Reopening the
-port restarts the TM1 bootloader.  Bytes sent at another baud than the model's are echoed
+bootloader sync (17 x F0h, A5h, version) every 100 ms while the port is open at 4800 baud
+and echoes each image byte it takes; its line has no echo of its own.  Reopening the port
+restarts the TM1 bootloader.  Bytes sent at another baud than the model's are echoed
 but ignored by the module.
 
 Module:
@@ -229,6 +229,7 @@ Line and faults:
   --verify-fail-at N    answer 02h (verify failure) to packet N of each slot download
   --no-reply-at N       leave packet N without a reply
   --vanish-at N         the device disappears when packet N has arrived
+                        (for a TM1, N counts image bytes: a wrong, a missing echo)
 
   --log FILE            write a JSON log of what was received and sent, the events and
                         the EEPROM images (on exit and whenever a program starts)

@@ -206,13 +206,12 @@ TEST(SimTM1, SendsSyncAndTakesTheImageByteByByte) {
   TBytes image(256);
   for (int i = 0; i < 256; ++i) image[i] = static_cast<std::uint8_t>(255 - i);
   port.Write({0xAA});
-  port.ReadFor(20);  // the echo of AAh, maybe behind a last sync byte
   for (std::uint8_t b : image) {
     port.Write({b});
     ASSERT_EQ(ToHex(port.Read(1, kReplyLimitMs)), ToHex({b}));
   }
   port.Write({0xFF});
-  EXPECT_EQ(ToHex(port.Read(3, kReplyLimitMs)), "FF4869");  // echo, then "Hi"
+  EXPECT_EQ(ToHex(port.Read(2, kReplyLimitMs)), "4869");  // "Hi"
   EXPECT_EQ(ToHex(port.Read(2, kReplyLimitMs)), "0D0A");
   nlohmann::json j = StopAndReadLog(sim, log);
   EXPECT_EQ(j["eeprom"]["0"], ToHex(image));
@@ -225,7 +224,7 @@ TEST(SimTM1, RunningProgramSendsReports) {
   port.Write({0xAA});
   port.Write(TBytes(256, 0x11));
   port.Write({0xFF});
-  port.Read(258, kReplyLimitMs);
+  port.Read(256, kReplyLimitMs);
   TBytes report = port.Read(50, kReplyLimitMs);
   ASSERT_EQ(report.size(), 50u);
   EXPECT_EQ(ToHex(TBytes(report.begin() + 15, report.begin() + 19)), "F0F05A40");
@@ -240,7 +239,7 @@ TEST(SimTM1, ReopeningThePortRestartsTheBootloader) {
     port.Write({0xAA});
     port.Write(TBytes(256, 0x22));
     port.Write({0xFF});
-    EXPECT_EQ(port.Read(258, kReplyLimitMs).size(), 258u);
+    EXPECT_EQ(port.Read(256, kReplyLimitMs).size(), 256u);
     EXPECT_EQ(port.ReadFor(kQuietWindowMs).size(), 0u) << "a running program without output";
   }
   usleep(20000);  // the simulator notices the close within a few milliseconds
