@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "context.h"
+#include "declarations.h"
 #include "directives.h"
 #include "first_generation.h"
 #include "models.h"
 #include "reserved_words.h"
 #include "scanner.h"
+#include "stream.h"
 
 namespace zirko {
 namespace {
@@ -46,6 +48,11 @@ bool SourceFits(TTokenizeRecord& record) {
 void CompileSecondGeneration(TTokenizerContext& ctx) {
   LoadReservedWords(ctx, ctx.Record.Model, ctx.Record.Version);
   ScanSource(ctx, true);
+  ResetStream(ctx);
+  CompileDeclarations(ctx);
+  CountGosubs(ctx);
+  ResolveFixups(ctx);
+  BuildPackets(ctx);
 }
 
 void RunTokenize(TTokenizerContext& ctx, bool directivesOnly, bool parseModuleDirective,
