@@ -97,7 +97,8 @@ void BM_Download128PacketsAt9600(benchmark::State& state) {
   // Each packet: 18 bytes out, 18 echoed, one reply. Identification: the reset, the
   // identification byte, its echo and reply; the slot byte and its echo; the final byte.
   double byteMs = 1000.0 * kBitsPerByte / kPacedBaud;
-  double wireMs = kResetMs + (3 + 2 + 1) * byteMs + packets.size() * (2 * kPacketSize + 1) * byteMs;
+  double packetBytes = packets.size() * (2.0 * kPacketSize + 1);
+  double wireMs = kResetMs + (3 + 2 + 1 + packetBytes) * byteMs;
   state.counters["packets"] = static_cast<double>(packets.size());
   state.counters["wire_ms"] = wireMs;
 }

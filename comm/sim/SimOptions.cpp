@@ -26,10 +26,11 @@ int HexValue(char c) {
 void SetDefaultFirmware(TSimOptions& o) {
   if (o.Model == TModuleModel::None) return;
   const TModelFacts& facts = FactsOf(o.Model);
+  int high = facts.VersionHigh;
   if (facts.IdByte == 0)
-    o.VersionByte = static_cast<std::uint8_t>((facts.VersionHigh / 10) << 4 | facts.VersionHigh % 10);
+    o.VersionByte = static_cast<std::uint8_t>((high / 10) << 4 | high % 10);
   else
-    o.VersionMinor = facts.VersionHigh - 10;
+    o.VersionMinor = high - 10;
 }
 
 // "1.3" or "v1.3": a hexadecimal digit pair for TM1/TM2, "1." + the reply offset otherwise.

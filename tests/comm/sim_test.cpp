@@ -201,8 +201,9 @@ TEST(SimTM1, SendsSyncAndTakesTheImageByteByByte) {
   TSimProcess sim({"--model", "TM1", "--firmware", "1.4", "--output", "Hi\\r\\n", "--log", log});
   TRawPort port(sim.DevicePath(), 4800);
   TBytes burst = port.Read(19, kReplyLimitMs);
-  EXPECT_EQ(ToHex(burst), std::string(34, 'F').replace(1, 33, "0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0") +
-                              "A514");
+  std::string sync;
+  for (int i = 0; i < 17; ++i) sync += "F0";
+  EXPECT_EQ(ToHex(burst), sync + "A514");
   TBytes image(256);
   for (int i = 0; i < 256; ++i) image[i] = static_cast<std::uint8_t>(255 - i);
   port.Write({0xAA});
