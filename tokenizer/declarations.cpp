@@ -28,13 +28,13 @@ void SkipToStatementEnd(TTokenizerContext& ctx) {
 }
 
 // Requires the end of the statement; returns the index of the last element before it.
-int ExpectStatementEnd(TTokenizerContext& ctx) {
+int DeclarationEnd(TTokenizerContext& ctx) {
   if (!IsEndOfLine(NextElement(ctx))) RaiseError(ctx, EMessage::ExpectedStatementEnd);
   return LastElementIndex(ctx) - 1;
 }
 
-void Expect(TTokenizerContext& ctx, EElementKind kind, EMessage message) {
-  if (NextElement(ctx).Kind != kind) RaiseError(ctx, message);
+void RequireRightParen(TTokenizerContext& ctx) {
+  if (NextElement(ctx).Kind != ekRightParen) RaiseError(ctx, EMessage::ExpectedRightParen);
 }
 
 // Calls declare(first) for every statement that declares with `keyword`: its second
@@ -85,7 +85,7 @@ void DeclareValue(TTokenizerContext& ctx, EDeclarationPass pass, EElementKind ki
   const TElement valueStart = PeekElement(ctx);
   const TConstantResult result = EvaluateConstant(ctx, IsSecond(pass), false);
   if (!result.Resolved) {
-    ExpectStatementEnd(ctx);
+    DeclarationEnd(ctx);
     return;
   }
   if (kind == ekPinSymbol && result.Value > kMaxPin) {
@@ -93,7 +93,7 @@ void DeclareValue(TTokenizerContext& ctx, EDeclarationPass pass, EElementKind ki
     RaiseErrorAt(ctx, EMessage::PinOutOfRange, valueStart.Start, end - valueStart.Start);
   }
   AddPending(ctx, kind, result.Value);
-  BlankStatement(ctx, first, ExpectStatementEnd(ctx));
+  BlankStatement(ctx, first, DeclarationEnd(ctx));
 }
 
 // DATA -----------------------------------------------------------------------------------
@@ -150,7 +150,7 @@ void DataValueItem(TTokenizerContext& ctx, EDeclarationPass pass) {
   if (PeekElement(ctx).Kind == ekLeftParen) {
     NextElement(ctx);
     count = EvaluateConstant(ctx, true, false).Value;
-    Expect(ctx, ekRightParen, EMessage::ExpectedRightParen);
+    RequireRightParen(ctx);
   }
   for (int i = 0; i < count; ++i) {
     WriteDataByte(ctx, pass, static_cast<std::uint8_t>(value & 0xFF), defined);
@@ -167,7 +167,7 @@ void DeclareDataStatement(TTokenizerContext& ctx, EDeclarationPass pass, int fir
   NextElement(ctx);
   if (IsEndOfLine(PeekElement(ctx))) {
     DefinePendingLabel(ctx);
-    BlankStatement(ctx, first, ExpectStatementEnd(ctx));
+    BlankStatement(ctx, first, DeclarationEnd(ctx));
     return;
   }
   for (;;) {
@@ -190,7 +190,7 @@ int ReadArrayCount(TTokenizerContext& ctx) {
   if (PeekElement(ctx).Kind != ekLeftParen) return 1;
   NextElement(ctx);
   const int count = EvaluateConstant(ctx, true, false).Value;
-  Expect(ctx, ekRightParen, EMessage::ExpectedRightParen);
+  RequireRightParen(ctx);
   if (count == 0) RaiseError(ctx, EMessage::ArraySizeZero);
   if (count > kMaxArrayCount) RaiseError(ctx, EMessage::OutOfVariableSpace);
   return count;
@@ -223,7 +223,7 @@ void DeclareVariable(TTokenizerContext& ctx, EDeclarationPass pass, int first) {
     const int count = ReadArrayCount(ctx);
     if (!IsSecond(pass)) {
       CountVariables(ctx, target.Value, count);
-      ExpectStatementEnd(ctx);
+      DeclarationEnd(ctx);
       return;
     }
     int& next = ctx.Declarations.NextFree[target.Value];
@@ -234,12 +234,12 @@ void DeclareVariable(TTokenizerContext& ctx, EDeclarationPass pass, int first) {
   } else if (target.Kind == ekUndefined) {
     if (IsSecond(pass)) RaiseError(ctx, EMessage::UndefinedSymbol);
     ApplyModifiers(ctx, VariableValue(szWord, 0));
-    ExpectStatementEnd(ctx);
+    DeclarationEnd(ctx);
     return;
   } else {
     RaiseError(ctx, EMessage::ExpectedVariable);
   }
-  BlankStatement(ctx, first, ExpectStatementEnd(ctx));
+  BlankStatement(ctx, first, DeclarationEnd(ctx));
 }
 
 }  // namespace
