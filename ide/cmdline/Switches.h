@@ -1,0 +1,76 @@
+#pragma once
+// The editor's command-line items: the recognition table, each item's own bit in the switch
+// set and the items it may not follow.
+
+#include "resultlines/ResultLines.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// Cells of 12 characters; an item's index is the 1-based position of "|ITEM|" divided by 12.
+inline constexpr std::string_view kSwitchTable =
+    "|          ||/COM|      |/READONLY| |/TOKENIZE| |/IDENTIFY| |/DOWNLOAD| |/UPDATES|  "
+    "|/NODEBUG|  |/NOPROMPTS||/PIPE|     |SrcMstFile||/?|        |/HELP|     |";
+inline constexpr int kSwitchCell = 12;  // characters
+
+// Indexes into kSwitchTable and kSwitchRules.
+enum class TSwitchItem : int {
+  None = 0, Com, ReadOnly, Tokenize, Identify, Download, Updates, NoDebug, NoPrompts, Pipe,
+  File, Question, Help,
+};
+inline constexpr int kSwitchItemCount = 13;
+static_assert(kSwitchTable.size() == kSwitchItemCount * kSwitchCell + 1);  // closing "|"
+
+// Per item: its own bit in the low 12 bits, above them the bits of the items it may not follow.
+inline constexpr int kConflictShift = 12;
+inline constexpr std::uint32_t kOwnBitMask = (1u << kConflictShift) - 1;
+inline constexpr std::array<std::uint32_t, kSwitchItemCount> kSwitchRules = {
+    0x000000,  // none
+    0x105001,  // /Com#: /COM, /TOKENIZE, /PIPE
+    0x1FE002,  // /ReadOnly: /READONLY to /PIPE
+    0x1FF004,  // /Tokenize: every switch
+    0x37E008,  // /Identify: /READONLY to /NODEBUG, /PIPE, file
+    0x11E010,  // /Download: /READONLY, /TOKENIZE, /IDENTIFY, /DOWNLOAD, /PIPE
+    0x12E020,  // /Updates: /READONLY, /TOKENIZE, /IDENTIFY, /UPDATES, /PIPE
+    0x14E040,  // /NoDebug: /READONLY, /TOKENIZE, /IDENTIFY, /NODEBUG, /PIPE
+    0x186080,  // /NoPrompts: /READONLY, /TOKENIZE, /NOPROMPTS, /PIPE
+    0x1FF100,  // /Pipe: every switch
+    0x208200,  // file argument: /IDENTIFY, file
+    0x000000,  // /?
+    0x000000,  // /Help
+};
+
+constexpr std::uint32_t OwnBit(TSwitchItem item) {
+  return kSwitchRules[static_cast<int>(item)] & kOwnBitMask;
+}
+constexpr std::uint32_t ConflictMask(TSwitchItem item) {
+  return kSwitchRules[static_cast<int>(item)] >> kConflictShift;
+}
+
+inline constexpr std::uint32_t kSwitchCom = OwnBit(TSwitchItem::Com);
+inline constexpr std::uint32_t kSwitchReadOnly = OwnBit(TSwitchItem::ReadOnly);
+inline constexpr std::uint32_t kSwitchIdentify = OwnBit(TSwitchItem::Identify);
+inline constexpr std::uint32_t kSwitchDownload = OwnBit(TSwitchItem::Download);
+inline constexpr std::uint32_t kSwitchUpdates = OwnBit(TSwitchItem::Updates);
+inline constexpr std::uint32_t kSwitchNoDebug = OwnBit(TSwitchItem::NoDebug);
+inline constexpr std::uint32_t kSwitchPipe = OwnBit(TSwitchItem::Pipe);
+inline constexpr std::uint32_t kSwitchFile = OwnBit(TSwitchItem::File);
+// The result-line writer suppresses prompts by the same bits.
+static_assert(OwnBit(TSwitchItem::Tokenize) == kSwitchTokenize);
+static_assert(OwnBit(TSwitchItem::NoPrompts) == kSwitchNoPrompts);
+
+// Conflicts do not depend on the order of the items, only the message does.
+constexpr bool ConflictsAreSymmetric() {
+  for (int a = 1; a < kSwitchItemCount; ++a) {
+    for (int b = 1; b < kSwitchItemCount; ++b) {
+      const auto first = static_cast<TSwitchItem>(a);
+      const auto second = static_cast<TSwitchItem>(b);
+      if (((ConflictMask(first) & OwnBit(second)) != 0) !=
+          ((ConflictMask(second) & OwnBit(first)) != 0))
+        return false;
+    }
+  }
+  return true;
+}
+static_assert(ConflictsAreSymmetric());
