@@ -2,3 +2,11 @@
 add_library(zirko_progress_model STATIC ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressModel.cpp)
 target_include_directories(zirko_progress_model PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_progress_model PUBLIC zirko_resultlines Qt6::Core)
+target_sources(zirko_progress_model PRIVATE ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorText.cpp)
+
+if(NOT ZIRKO_CORE_ONLY)
+  add_library(zirko_progress_forms STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorForm.cpp)
+  target_link_libraries(zirko_progress_forms PUBLIC zirko_progress_model zirko_dialogs
+    Qt6::Widgets)
+endif()
