@@ -1,0 +1,16 @@
+# The debug terminal: its logic without widgets (history, pause, echo, TM1 reports, event
+# thread, settings), and the TDebugForm windows over it.
+add_library(zirko_terminal_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/EchoFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/EventThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/PauseControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/ReceiveHistory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalPlaces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.h
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/Tm1Debug.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/Tm1Report.cpp)
+target_include_directories(zirko_terminal_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_terminal_core PUBLIC
+  Qt6::Core zirko_serial zirko_settings zirko_screen zirko_macros zirko_module_facts)

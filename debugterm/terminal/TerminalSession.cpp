@@ -1,0 +1,273 @@
+#include "TerminalSession.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "serial/CrashMarkers.h"
+#include "serial/PortSlots.h"
+#include "serial/Serial.h"
+
+namespace {
+
+bool SamePort(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::string RemovedCaption(std::string_view port) {
+  return std::string(kTerminalCaption) + " - [Port " + std::string(port) + " Removed]";
+}
+
+std::string ReopeningCaption(std::string_view port) {
+  return std::string(kTerminalCaption) + " - [...Reopening " + std::string(port) + "...]";
+}
+
+TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode) {
+  const bool user = mode == TTerminalMode::User;
+  const bool tm1 = mode == TTerminalMode::Tm1;
+  TTerminalControls c;
+  c.PortList = user;
+  c.SettingLists = portOpen && user;
+  c.LineBoxes = portOpen && !tm1;
+  c.Transmitter = portOpen && !tm1;
+  c.TransmitterVisible = !tm1;
+  c.Receiver = portOpen;
+  c.PauseAndClear = portOpen;
+  c.Lamps = portOpen;
+  c.EchoOff = !tm1;
+  return c;
+}
+
+std::mutex& TerminalPortLock(int terminal) {
+  static std::array<std::mutex, kTerminalCount> locks;
+  if (terminal < 1 || terminal > kTerminalCount)
+    throw std::out_of_range("No debug terminal " + std::to_string(terminal));
+  return locks[static_cast<std::size_t>(terminal - 1)];
+}
+
+TTerminalSession::TTerminalSession(int terminal, TTerminalView& view, QObject* parent)
+    : QObject(parent),
+      m_terminal(terminal),
+      m_view(view),
+      m_thread(PortSlot(terminal), TerminalPortLock(terminal), *this) {
+  m_pauseTimer.setInterval(kTerminalTickMs);
+  m_lampTimer.setInterval(kTerminalTickMs);
+  m_lampTimer.setSingleShot(true);
+  connect(&m_pauseTimer, &QTimer::timeout, this, &TTerminalSession::UpdatePause);
+  connect(&m_lampTimer, &QTimer::timeout, this, &TTerminalSession::ClearTxRxIndicators);
+}
+
+TTerminalSession::~TTerminalSession() { TerminateThread(); }
+
+TSerial& TTerminalSession::Port() const { return PortSlot(m_terminal); }
+
+bool TTerminalSession::PortOpen() const { return Port().Opened(); }
+
+std::string TTerminalSession::KeptPortName() const {
+  return PortOpen() ? std::string() : Port().PortName();
+}
+
+bool TTerminalSession::UsesPort(std::string_view port) const {
+  return PortOpen() && SamePort(Port().PortName(), port);
+}
+
+bool TTerminalSession::AwaitsPort(std::string_view port) const {
+  const std::string kept = KeptPortName();
+  return !kept.empty() && SamePort(kept, port);
+}
+
+void TTerminalSession::SetMode(TTerminalMode mode, std::string baud,
+                               std::optional<TTm1DebugTable> tm1) {
+  m_mode = mode;
+  m_baud = std::move(baud);
+  m_tm1 = mode == TTerminalMode::Tm1 ? std::move(tm1) : std::nullopt;
+  if (mode == TTerminalMode::Tm1 && !m_tm1) m_tm1.emplace();
+}
+
+void TTerminalSession::Initialise() {
+  m_echo.Reset();
+  ClearHistory();
+  m_pause.Reset();
+  m_macros.Reset();
+  m_view.PauseChanged();
+}
+
+template <typename Operation>
+bool TTerminalSession::PortCall(Operation&& operation) {
+  try {
+    std::lock_guard lock(TerminalPortLock(m_terminal));
+    operation(Port());
+    return true;
+  } catch (const EPortRemoved&) {
+    ReportPortLost();
+    return false;
+  }
+}
+
+void TTerminalSession::ReportPortLost() {
+  QMetaObject::invokeMethod(this, [this] { m_view.PortLost(); }, Qt::QueuedConnection);
+}
+
+bool TTerminalSession::OpenPort(const TTerminalLine& line) {
+  TSerial& port = Port();
+  if (!port.Opened() && line.Port != kNoPort)
+    PortCall([&](TSerial& p) { p.Open(line.Port, line.Baud, line.Parity, line.DataBits, true); });
+  if (!port.Opened()) {
+    ShowAllLamps(TLampColour::Hidden);
+    return false;
+  }
+  Configure(line);
+  const bool tm1 = m_mode == TTerminalMode::Tm1;
+  PortCall([&](TSerial& p) {
+    p.SetDTR(tm1 ? 1 : 0);
+    p.SetRTS(0);
+  });
+  ShowAllLamps(TLampColour::Green);
+  m_lampTimer.stop();
+  m_thread.Start(m_tm1, m_laidOut);
+  // An open terminal port leaves no crash marker behind.
+  DeleteCrashMarker(port.MarkerFile());
+  return port.Opened();
+}
+
+void TTerminalSession::Configure(const TTerminalLine& line) {
+  PortCall([&](TSerial& p) { p.Configure(line.Baud, line.Parity, line.DataBits, false); });
+}
+
+bool TTerminalSession::ChangePort(const TTerminalLine& line) {
+  if (PortOpen() && !SamePort(Port().PortName(), line.Port)) {
+    m_pause.Reset();
+    m_pauseTimer.stop();
+    m_view.PauseChanged();
+    TerminateThread();
+    m_lampTimer.stop();
+    std::lock_guard lock(TerminalPortLock(m_terminal));
+    Port().Close(false);
+  }
+  if (PortOpen()) return true;
+  return OpenPort(line);
+}
+
+void TTerminalSession::SetDtr(bool on) {
+  PortCall([&](TSerial& p) { p.SetDTR(on ? 1 : 0); });
+}
+
+void TTerminalSession::SetRts(bool on) {
+  PortCall([&](TSerial& p) { p.SetRTS(on ? 1 : 0); });
+}
+
+void TTerminalSession::MarkRemoved() { Port().MarkRemoved(); }
+
+void TTerminalSession::Close() {
+  m_macros.Reset();
+  StopTimers();
+  TerminateThread();
+  std::lock_guard lock(TerminalPortLock(m_terminal));
+  Port().Close(true);
+}
+
+void TTerminalSession::TerminateThread() { m_thread.Terminate(); }
+
+void TTerminalSession::LaidOut() {
+  m_laidOut = true;
+  m_thread.Release();
+}
+
+void TTerminalSession::Transmit(std::string_view text, bool echoOff) {
+  if (m_mode == TTerminalMode::Tm1 || !PortOpen() || text.empty()) return;
+  Flash(TLamp::Tx);
+  PortCall([&](TSerial& p) { p.SendText(text); });
+  if (echoOff) {
+    const auto sent = std::count_if(text.begin(), text.end(), [](char c) { return c != '\0'; });
+    m_echo.Sent(static_cast<int>(sent), TEchoFilter::TClock::now());
+  }
+}
+
+TMacroPress TTerminalSession::PressMacro(const TMacroSet& set, char letter, bool echoOff) {
+  if (m_mode == TTerminalMode::Tm1 || !PortOpen()) return {};
+  TMacroPress press = m_macros.Press(set, letter);
+  Transmit(press.Text, echoOff);
+  return press;
+}
+
+void TTerminalSession::PressPause() {
+  m_pause.Press();
+  if (m_pause.TimerWanted())
+    m_pauseTimer.start();
+  else
+    m_pauseTimer.stop();
+  m_view.PauseChanged();
+}
+
+void TTerminalSession::UpdatePause() {
+  m_pause.Tick([this](std::string_view run) { Show(run); });
+  if (!m_pause.TimerWanted()) m_pauseTimer.stop();
+  m_view.PauseChanged();
+}
+
+void TTerminalSession::StopTimers() {
+  m_pauseTimer.stop();
+  m_lampTimer.stop();
+}
+
+void TTerminalSession::ClearHistory() { m_history.Clear(); }
+
+void TTerminalSession::Show(std::string_view run) { m_view.ShowReceived(run); }
+
+void TTerminalSession::SetLamp(TLamp lamp, TLampColour colour) {
+  m_lamps[static_cast<std::size_t>(lamp)] = colour;
+}
+
+void TTerminalSession::ShowAllLamps(TLampColour colour) {
+  m_lamps.fill(colour);
+  m_view.LampsChanged();
+}
+
+void TTerminalSession::Flash(TLamp lamp) {
+  SetLamp(lamp, TLampColour::Lime);
+  m_lampTimer.start();
+  m_view.LampsChanged();
+}
+
+void TTerminalSession::ClearTxRxIndicators() {
+  if (!PortOpen()) return;
+  SetLamp(TLamp::Tx, TLampColour::Green);
+  SetLamp(TLamp::Rx, TLampColour::Green);
+  m_view.LampsChanged();
+}
+
+void TTerminalSession::ReceiveStarted() {
+  Flash(TLamp::Rx);
+  if (m_mode == TTerminalMode::Tm1) return;
+  bool came = true;
+  PortCall([&](TSerial& p) { came = m_echo.DiscardFrom(p, TEchoFilter::TClock::now()); });
+  if (!came) m_lampTimer.start();
+}
+
+void TTerminalSession::Display(std::span<const std::uint8_t> staged) {
+  if (m_pause.Receive(staged, [this](std::string_view run) { Show(run); }) || m_outOfMemory)
+    return;
+  m_outOfMemory = true;
+  QMetaObject::invokeMethod(this, [this] { m_view.OutOfMemory(); }, Qt::QueuedConnection);
+}
+
+void TTerminalSession::LinesChanged(std::uint32_t events, std::uint32_t modemStatus) {
+  const auto colour = [](bool on) { return on ? TLampColour::Lime : TLampColour::Green; };
+  if (events & kEventCts) SetLamp(TLamp::Cts, colour(modemStatus & kModemCts));
+  if (events & kEventDsr) SetLamp(TLamp::Dsr, colour(modemStatus & kModemDsr));
+  if (events & kEventTxEmpty) m_lampTimer.start();
+  m_view.LampsChanged();
+}
+
+void TTerminalSession::Wake() {
+  QMetaObject::invokeMethod(this, [this] { m_thread.RunHandOver(); }, Qt::QueuedConnection);
+}
+
+void TTerminalSession::PortLost() { ReportPortLost(); }

@@ -1,0 +1,168 @@
+#pragma once
+// One debug terminal without its window: the port slot it owns, the event thread, echo
+// discarding, the receive history with pause and replay, the lamps, and what typed keys
+// and macro keys send. The window shows this state and forwards the user's actions.
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "EchoFilter.h"
+#include "EventThread.h"
+#include "PauseControl.h"
+#include "ReceiveHistory.h"
+#include "TerminalSettings.h"
+#include "Tm1Debug.h"
+#include "macros/MacroSender.h"
+
+class TSerial;
+
+enum class TTerminalMode : std::uint8_t { User = 0, SecondGeneration = 1, Tm1 = 2 };
+
+enum class TLamp : std::uint8_t { Tx, Rx, Dsr, Cts };
+inline constexpr int kLampCount = 4;
+enum class TLampColour : std::uint8_t { Hidden, Green, Lime };
+
+inline constexpr const char* kTerminalCaption = "Debug Terminal";
+inline constexpr const char* kOutOfMemoryMessage =
+    "Not enough memory for Debug Terminal.\rPlease close other applications or add more RAM "
+    "memory.";
+
+// "Debug Terminal - [Port COM3 Removed]".
+std::string RemovedCaption(std::string_view port);
+// "Debug Terminal - [...Reopening COM3...]".
+std::string ReopeningCaption(std::string_view port);
+
+// What a terminal's controls allow for its port state and mode.
+struct TTerminalControls {
+  bool PortList = false;      // DComPort
+  bool SettingLists = false;  // baud, parity and data bits with their labels
+  bool LineBoxes = false;     // DTRBox and RTSBox
+  bool Transmitter = false;   // transmit pane and splitter enabled
+  bool TransmitterVisible = false;
+  bool Receiver = false;
+  bool PauseAndClear = false;
+  bool Lamps = false;         // lamps and their labels shown
+  bool EchoOff = false;
+  bool operator==(const TTerminalControls&) const = default;
+};
+TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode);
+
+// Guards terminal n's port slot between its event thread and the window thread; whoever
+// else writes to the slot while the terminal runs (the final byte of a download) takes it.
+std::mutex& TerminalPortLock(int terminal);
+
+// The window side of a session; every call comes in the window thread.
+class TTerminalView {
+ public:
+  virtual ~TTerminalView() = default;
+  // Received bytes to pass to the screen (live or replayed).
+  virtual void ShowReceived(std::string_view bytes) = 0;
+  virtual void LampsChanged() = 0;
+  virtual void PauseChanged() = 0;
+  // The port's device went away while the port was in use.
+  virtual void PortLost() = 0;
+  // The history could not grow: the window reports it and closes.
+  virtual void OutOfMemory() = 0;
+};
+
+class TTerminalSession : public QObject, private TEventThread::TClient {
+  Q_OBJECT
+
+ public:
+  // Terminal 1..4, which is also its port slot.
+  TTerminalSession(int terminal, TTerminalView& view, QObject* parent = nullptr);
+  ~TTerminalSession() override;
+
+  int Terminal() const { return m_terminal; }
+  TSerial& Port() const;
+  bool PortOpen() const;
+  // The port name the slot kept after its device went away; empty otherwise.
+  std::string KeptPortName() const;
+  // A removal notice for this port concerns this terminal.
+  bool UsesPort(std::string_view port) const;
+  // An arrival notice for this port reopens this terminal's port.
+  bool AwaitsPort(std::string_view port) const;
+
+  void SetMode(TTerminalMode mode, std::string baud, std::optional<TTm1DebugTable> tm1);
+  TTerminalMode Mode() const { return m_mode; }
+  const std::string& Baud() const { return m_baud; }
+
+  // Echo state, history (not the screen), pause state and macro state start afresh.
+  void Initialise();
+  // Opens the slot when it is closed and a port is chosen, then configures it, sets the
+  // lines, starts the event thread and drops the port's crash marker. False when the slot
+  // stays closed.
+  bool OpenPort(const TTerminalLine& line);
+  void Configure(const TTerminalLine& line);
+  // Another port chosen: an open slot on a different port is stopped and closed keeping
+  // its name, then the choice is opened. Whether the slot is open afterwards.
+  bool ChangePort(const TTerminalLine& line);
+  void SetDtr(bool on);
+  void SetRts(bool on);
+  // The port's device was reported removed.
+  void MarkRemoved();
+  // Closing the terminal: macro, timers, thread, and the slot forgetting its name.
+  void Close();
+  void TerminateThread();
+  // The receive pane has been laid out; the event thread may read.
+  void LaidOut();
+
+  // Typed text, sent unless in TM1 mode; with Echo Off its echo is expected.
+  void Transmit(std::string_view text, bool echoOff);
+  // Ctrl+Shift+letter; the text to show in the transmit pane has been sent.
+  TMacroPress PressMacro(const TMacroSet& set, char letter, bool echoOff);
+
+  void PressPause();
+  void StopTimers();
+  // The history half of clearing the receive pane.
+  void ClearHistory();
+  const TPauseControl& Pause() const { return m_pause; }
+  const TReceiveHistory& History() const { return m_history; }
+  bool PauseTimerActive() const { return m_pauseTimer.isActive(); }
+  bool LampTimerActive() const { return m_lampTimer.isActive(); }
+  TLampColour Lamp(TLamp lamp) const { return m_lamps[static_cast<std::size_t>(lamp)]; }
+  const TEchoFilter& Echo() const { return m_echo; }
+  bool ThreadRunning() const { return m_thread.Running(); }
+
+ private:
+  // TEventThread::TClient
+  void ReceiveStarted() override;
+  void Display(std::span<const std::uint8_t> staged) override;
+  void LinesChanged(std::uint32_t events, std::uint32_t modemStatus) override;
+  void Wake() override;
+  void PortLost() override;
+
+  // Runs a port operation under the port lock; a removed port is reported later.
+  template <typename Operation>
+  bool PortCall(Operation&& operation);
+  void ReportPortLost();
+  void Show(std::string_view run);
+  void SetLamp(TLamp lamp, TLampColour colour);
+  void ShowAllLamps(TLampColour colour);
+  void Flash(TLamp lamp);
+  void ClearTxRxIndicators();
+  void UpdatePause();
+
+  int m_terminal;
+  TTerminalView& m_view;
+  TTerminalMode m_mode = TTerminalMode::User;
+  std::string m_baud;
+  std::optional<TTm1DebugTable> m_tm1;
+  TEchoFilter m_echo;
+  TReceiveHistory m_history;
+  TPauseControl m_pause{m_history};
+  TMacroSender m_macros;
+  std::array<TLampColour, kLampCount> m_lamps{};
+  QTimer m_pauseTimer;  // UpdatePause
+  QTimer m_lampTimer;   // ClearTxRxIndicators
+  bool m_laidOut = false;
+  bool m_outOfMemory = false;
+  TEventThread m_thread;
+};

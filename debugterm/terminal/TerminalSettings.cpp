@@ -1,0 +1,67 @@
+#include "TerminalSettings.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "screen/ScreenConfig.h"
+#include "settings/Settings.h"
+
+namespace {
+
+constexpr int kTransmitHeightField = 5;  // field of Debug<n>Pos after the window's five
+
+std::string Text(const TSettings& settings, TSetting setting) {
+  return settings.Text(setting).toStdString();
+}
+
+}  // namespace
+
+std::string ItemOr(std::span<const char* const> items, std::string_view text,
+                   const char* fallback) {
+  const bool listed = std::any_of(items.begin(), items.end(),
+                                  [&](const char* item) { return text == item; });
+  return listed ? std::string(text) : std::string(fallback);
+}
+
+TTerminalPlacement TTerminalPlacement::Parse(QStringView text) {
+  return {TWindowPlacement::Parse(text), NumberListField(text, kTransmitHeightField)};
+}
+
+QString TTerminalPlacement::Format() const {
+  const std::int32_t numbers[] = {Window.Left,   Window.Top,   Window.Right,
+                                  Window.Bottom, Window.State, TransmitHeight};
+  return FormatNumberList(numbers);
+}
+
+TTerminalSettings::TTerminalSettings(TSettings& settings, int terminal)
+    : m_settings(settings), m_terminal(terminal) {
+  if (terminal < 1 || terminal > kDebugTerminalCount)
+    throw std::out_of_range("No debug terminal " + std::to_string(terminal));
+}
+
+TTerminalLine TTerminalSettings::SavedLine() const {
+  return {Text(m_settings, Own(TSetting::DebugComPort1)),
+          ItemOr(kBaudRateItems, Text(m_settings, Own(TSetting::BaudRate1)), kDefaultBaud),
+          ItemOr(kParityItems, Text(m_settings, Own(TSetting::Parity1)), kDefaultParity),
+          ItemOr(kDataBitsItems, Text(m_settings, Own(TSetting::DataBits1)), kDefaultDataBits),
+          ItemOr(kFlowControlItems, Text(m_settings, Own(TSetting::FlowControl1)),
+                 kDefaultFlowControl)};
+}
+
+TTerminalPlacement TTerminalSettings::Placement() const {
+  return TTerminalPlacement::Parse(m_settings.Text(Own(TSetting::Debug1Pos)));
+}
+
+bool TTerminalSettings::EchoOff() const { return m_settings.Boolean(Own(TSetting::EchoOff1)); }
+
+void TTerminalSettings::Save(const TTerminalPlacement& placement, bool echoOff) {
+  m_settings.SetText(Own(TSetting::Debug1Pos), placement.Format());
+  m_settings.SetBoolean(Own(TSetting::EchoOff1), echoOff);
+}
+
+TTerminalLook TTerminalSettings::Look() const {
+  return {static_cast<std::uint32_t>(m_settings.Integer(TSetting::TxBgColor)),
+          static_cast<std::uint32_t>(m_settings.Integer(TSetting::TxFtColor)),
+          m_settings.Integer(TSetting::DebugFtSize),
+          WrapModeFromText(Text(m_settings, TSetting::DebugWrap)) == TWrapMode::Pane};
+}

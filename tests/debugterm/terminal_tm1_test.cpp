@@ -1,0 +1,241 @@
+#include "terminal/Tm1Debug.h"
+#include "terminal/Tm1Report.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// A TM1 report whose raw bytes are 40h + position, as the simulator sends them; the kept
+// bytes are raw 6, 8..11 and 16..31.
+TTm1Report SampleReport() {
+  TTm1Report report{};
+  report[0] = 0x46;
+  for (int i = 0; i < 4; ++i) report[1 + i] = static_cast<std::uint8_t>(0x48 + i);
+  for (int i = 0; i < 16; ++i) report[5 + i] = static_cast<std::uint8_t>(0x50 + i);
+  return report;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes)
+    text += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c))
+                                  : "<" + std::to_string(c) + ">";
+  return text;
+}
+
+// A table with entries (key, description) whose descriptions follow the entries.
+TTm1DebugTable MakeTable(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
+  TTm1DebugTable table;
+  table.EntryCount = static_cast<int>(entries.size());
+  std::size_t write = entries.size() * kTm1DebugEntrySize;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const auto& [key, description] = entries[k];
+    table.Data[k * 4] = key & 0xFF;
+    table.Data[k * 4 + 1] = key >> 8;
+    table.Data[k * 4 + 2] = write & 0xFF;
+    table.Data[k * 4 + 3] = static_cast<std::uint8_t>(write >> 8);
+    for (char c : description) table.Data[write++] = static_cast<std::uint8_t>(c);
+    table.Data[write++] = 0;
+  }
+  return table;
+}
+
+constexpr std::uint16_t kSampleKey = 0x4948;
+
+TEST(Tm1Debug, ReportKeyAndRegisters) {
+  const TTm1Report report = SampleReport();
+  EXPECT_EQ(Tm1ReportKey(report), kSampleKey);
+  EXPECT_EQ(Tm1Register(report, 0), 0x5146);  // bytes 0 and 6
+  EXPECT_EQ(Tm1Register(report, 1), 0x5251);  // bytes 6 and 7
+  EXPECT_EQ(Tm1Register(report, 14), 0x5F5E);
+  EXPECT_EQ(Tm1Register(report, 15), 0x005F);  // byte 21 does not exist
+}
+
+TEST(Tm1Debug, ValueItems) {
+  struct TCase {
+    std::uint8_t Flags;
+    std::uint8_t Kind;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {0x30, 1, "5146"},              // whole register 0 as four hexadecimal digits
+      {0x0B, 0, "0"},                 // bit 3 of register 1's low byte (51h)
+      {0x08, 0, "1"},                 // bit 0 of the same byte
+      {0x0C, 2, "1"},                 // one binary digit
+      {0x0C, 1, "1"},                 // one hexadecimal digit
+      {0x01, 0, "1"},                 // register 0's low byte is report byte 0 (46h)
+      {0x00, 0, "0"},
+      {0x21, 1, "51"},                // low byte of register 1
+      {0x21, 2, "01010001"},
+      {0x21, 0, "81"},
+      {0x20, 1, "46"},                // low byte of register 0
+      {0x31, 0, "21073"},             // 5251h, no leading zeros
+      {0x31, 2, "0101001001010001"},
+      {0x22, 3, "R"},                 // 52h as a character
+      {0x3F, 1, "005F"},              // fixed digit count
+      {0x21, 4, ""},                  // unknown kind
+      {0xDF, 0, "0"},                 // register 27 lies beyond the report: 0
+  };
+  const TTm1Report report = SampleReport();
+  for (const TCase& c : cases)
+    EXPECT_EQ(Tm1ValueText(report, c.Flags, c.Kind), c.Expected)
+        << "flags " << int(c.Flags) << " kind " << int(c.Kind);
+}
+
+TEST(Tm1Debug, FormatsTheFirstEntryWithTheReportsKey) {
+  const TTm1DebugTable table = MakeTable({
+      {0x1111, "other"},
+      {kSampleKey, "R0=\x04\x30\x01 B=\x04\x0B\x00!"s},
+      {kSampleKey, "second"},
+  });
+  EXPECT_EQ(FormatTm1Report(table, SampleReport()), "R0=5146 B=0!");
+}
+
+TEST(Tm1Debug, FormatBytes) {
+  struct TCase {
+    std::string Description;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"A\x01" "B", std::string("A\0B", 3)},  // 01h is the clear-screen code 00h
+      {"x\x02\x03y", "x\r\ny"},
+      {"\x05\x7F\xFF", "\x05\x7F\xFF"},        // 05h and above stand for themselves
+      {"v=\x04\x30\x00"s, "v=20806"},
+      {"b=\x04\x0B\x00."s, "b=0."},
+      {"c=\x04\x22\x03!", "c=R!"},
+  };
+  for (const TCase& c : cases) {
+    const TTm1DebugTable table = MakeTable({{kSampleKey, c.Description}});
+    EXPECT_EQ(Printable(FormatTm1Report(table, SampleReport())), Printable(c.Expected))
+        << Printable(c.Description);
+  }
+}
+
+TEST(Tm1Debug, ReportsThatShowNothing) {
+  TTm1DebugTable unknownKey = MakeTable({{0x1234, "text"}});
+  EXPECT_EQ(FormatTm1Report(unknownKey, SampleReport()), "");
+
+  TTm1DebugTable beyondCount = MakeTable({{0x1234, "a"}, {kSampleKey, "b"}});
+  beyondCount.EntryCount = 1;
+  EXPECT_EQ(FormatTm1Report(beyondCount, SampleReport()), "");
+
+  TTm1DebugTable badOffset = MakeTable({{kSampleKey, "text"}});
+  badOffset.Data[2] = 0xFF;
+  badOffset.Data[3] = 0xFF;
+  EXPECT_EQ(FormatTm1Report(badOffset, SampleReport()), "");
+
+  TTm1DebugTable hugeCount = MakeTable({{0x1234, "text"}});
+  hugeCount.EntryCount = 100000;  // entries end with the table
+  EXPECT_EQ(FormatTm1Report(hugeCount, SampleReport()), "");
+}
+
+TEST(Tm1Debug, DescriptionsEndWithTheTable) {
+  TTm1DebugTable table = MakeTable({{kSampleKey, ""}});
+  table.Data[2] = (kTm1DebugDataSize - 4) & 0xFF;
+  table.Data[3] = (kTm1DebugDataSize - 4) >> 8;
+  const std::uint8_t tail[] = {'a', 'b', 0x04, 0x30};  // no end byte; the item is cut off
+  std::copy(std::begin(tail), std::end(tail), table.Data.end() - 4);
+  EXPECT_EQ(FormatTm1Report(table, SampleReport()), "ab");
+}
+
+TEST(Tm1Debug, OutputIsCappedAtTheStagingSize) {
+  std::string description;
+  for (int i = 0; i < 300; ++i) description += "\x04\x31\x02";  // 16 digits each
+  const TTm1DebugTable table = MakeTable({{kSampleKey, description}});
+  const std::string text = FormatTm1Report(table, SampleReport());
+  EXPECT_EQ(text.size(), static_cast<std::size_t>(kStagingSize));
+  EXPECT_EQ(text.substr(0, 16), "0101001001010001");
+}
+
+// Bytes of a port; a time-out once they are used up, and then the read is abandoned.
+class TByteScript {
+ public:
+  explicit TByteScript(std::vector<int> bytes) : m_bytes(bytes.begin(), bytes.end()) {}
+  int Read(std::uint32_t) {
+    if (m_bytes.empty()) {
+      m_dry = true;
+      return -1;
+    }
+    const int byte = m_bytes.front();
+    m_bytes.pop_front();
+    return byte;
+  }
+  bool Dry() const { return m_dry; }
+
+ private:
+  std::deque<int> m_bytes;
+  bool m_dry = false;
+};
+
+std::vector<int> Repeat(int byte, int count) { return std::vector<int>(count, byte); }
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<int> RawReport() {
+  std::vector<int> raw;
+  for (int i = 0; i < 32; ++i) raw.push_back(0x40 + i);
+  return raw;
+}
+
+TEST(Tm1Report, ReadsTheKeptBytesAfterASync) {
+  struct TCase {
+    const char* Name;
+    std::vector<int> Stream;
+    bool Ok;
+  };
+  const TCase cases[] = {
+      {"clean", Join({Repeat(0xF0, 17), {0x5A}, RawReport()}), true},
+      {"noise first", Join({{0x12, 0xF0, 0x33}, Repeat(0xF0, 17), {0x5A}, RawReport()}), true},
+      {"more F0 and a time-out before the mark",
+       Join({Repeat(0xF0, 19), {-1, 0xF0}, {0x5A}, RawReport()}), true},
+      {"run broken by a time-out", Join({Repeat(0xF0, 10), {-1}, Repeat(0xF0, 7), {0x5A}}),
+       false},
+      {"reset mark", Join({Repeat(0xF0, 17), {0xA5, 0x14}}), false},
+      {"wrong mark", Join({Repeat(0xF0, 17), {0x33}, RawReport()}), false},
+      {"budget used up", Join({Repeat(0x11, 128), Repeat(0xF0, 17), {0x5A}, RawReport()}),
+       false},
+      {"report cut short", Join({Repeat(0xF0, 17), {0x5A}, Repeat(0x40, 31)}), false},
+      {"port not open", {1000}, false},
+  };
+  for (const TCase& c : cases) {
+    TByteScript script(c.Stream);
+    TTm1Report report{};
+    const bool ok = ReadTm1Report([&](std::uint32_t t) { return script.Read(t); }, report,
+                                  [&] { return script.Dry(); });
+    EXPECT_EQ(ok, c.Ok) << c.Name;
+    if (ok) {
+      EXPECT_EQ(report, SampleReport()) << c.Name;
+    }
+  }
+}
+
+TEST(Tm1Report, SyncTellsAReportFromAReset) {
+  for (const auto& [mark, expected] :
+       {std::pair{0x5A, TTm1SyncMark::Report}, std::pair{0xA5, TTm1SyncMark::Reset}}) {
+    TByteScript script(Join({Repeat(0xF0, 17), {mark}}));
+    EXPECT_EQ(WaitTm1Sync([&](std::uint32_t t) { return script.Read(t); }, 5000,
+                          [&] { return script.Dry(); }),
+              expected);
+  }
+}
+
+TEST(Tm1Report, CancelAbandonsTheRead) {
+  int reads = 0;
+  TTm1Report report{};
+  const bool ok = ReadTm1Report([&](std::uint32_t) { return ++reads, 0xF0; }, report,
+                                [&] { return reads >= 5; });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(reads, 5);
+}
+
+}  // namespace
