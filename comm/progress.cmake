@@ -1,12 +1,14 @@
 # The progress window: its model (no widgets) and, outside the core build, its views.
-add_library(zirko_progress_model STATIC ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressModel.cpp)
+add_library(zirko_progress_model STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorText.cpp)
 target_include_directories(zirko_progress_model PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_progress_model PUBLIC zirko_resultlines Qt6::Core)
-target_sources(zirko_progress_model PRIVATE ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorText.cpp)
 
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_progress_forms STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorForm.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorForm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressForm.cpp)
   target_link_libraries(zirko_progress_forms PUBLIC zirko_progress_model zirko_dialogs
     Qt6::Widgets)
 endif()

@@ -1,0 +1,311 @@
+#include "ProgressForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kDownloadCaption = "Download Progress";
+constexpr const char* kIdentifyCaption = "Identification";
+constexpr const char* kTransmitGreen = "#008000";
+constexpr const char* kTransmitLime = "#00FF00";
+constexpr int kTransmitSize = 10;  // pixels of the indicator's circle
+
+// Sample texts whose widths (plus a margin in pixels) size the visible columns.
+struct TColumnSample {
+  const char* Text;
+  int Extra;
+};
+constexpr TColumnSample kColumnSamples[] = {
+    {"COM999:", 5}, {"No BASIC Zirko Found", 15}, {"Version:", 8}, {"Loopback:", 8},
+    {"Echo:", 8},
+};
+
+QString CircleStyle(const char* colour) {
+  return QString("background:%1; border-radius:%2px;").arg(colour).arg(kTransmitSize / 2);
+}
+
+}  // namespace
+
+TProgressForm::TProgressForm(TProgressModel& model, QWidget* owner)
+    : QDialog(owner), m_model(model) {
+  BuildControls();
+  ConnectModel();
+  FillRows();
+}
+
+void TProgressForm::BuildControls() {
+  setObjectName("ProgressForm");
+  m_portStatusText = new QLabel("Port Status:", this);
+  m_portStatusText->setObjectName("PortStatusText");
+  m_scanning = new QLabel(this);
+  m_scanning->setObjectName("ScanningText");
+  m_transmit = new QLabel(this);
+  m_transmit->setObjectName("TXStatus");
+  m_transmit->setFixedSize(kTransmitSize, kTransmitSize);
+  m_transmit->hide();
+  m_grid = new QTableWidget(0, kProgressColumnCount, this);
+  m_grid->setObjectName("PortStatus");
+  QStringList headers;
+  for (const char* header : kProgressHeaders) headers << header;
+  m_grid->setHorizontalHeaderLabels(headers);
+  m_grid->verticalHeader()->hide();
+  m_grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+  m_grid->horizontalHeader()->setFixedHeight(kGridRowHeight);
+  m_grid->setColumnHidden(static_cast<int>(TProgressColumn::DeviceCode), true);
+  m_grid->setColumnHidden(static_cast<int>(TProgressColumn::Choosable), true);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SetColumnWidths();
+
+  m_warning = new QLabel(this);
+  m_warning->setObjectName("WarningImage");
+  m_warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32));
+  m_message = new QPlainTextEdit(this);
+  m_message->setObjectName("EMessage");
+  m_message->setReadOnly(true);
+  m_ignoreTM1 = new QCheckBox("Ignore TM1 Modules unless downloading TM1 source code", this);
+  m_ignoreTM1->setObjectName("IgnoreTM1ModulesCheckbox");
+
+  m_downloadPanel = new QWidget(this);
+  m_downloadPanel->setObjectName("DownloadStatus");
+  auto* panel = new QGridLayout(m_downloadPanel);
+  panel->addWidget(new QLabel("Download Status:", m_downloadPanel), 0, 0, 1, 2);
+  for (int slot = 0; slot < kProgressBarCount; ++slot) {
+    m_names[slot] = new QLabel(m_downloadPanel);
+    m_names[slot]->setObjectName(QString("ProgName%1").arg(slot));
+    m_bars[slot] = new QProgressBar(m_downloadPanel);
+    m_bars[slot]->setObjectName(QString("ProgressBar%1").arg(slot));
+    m_bars[slot]->setTextVisible(false);
+    panel->addWidget(m_names[slot], slot + 1, 0);
+    panel->addWidget(m_bars[slot], slot + 1, 1);
+  }
+
+  m_edit = new QPushButton("&Edit Ports...", this);
+  m_edit->setObjectName("EditButton");
+  m_refresh = new QPushButton("&Refresh", this);
+  m_refresh->setObjectName("RefreshButton");
+  m_download = new QPushButton("&Download", this);
+  m_download->setObjectName("DownloadButton");
+  m_close = new QPushButton("&Close", this);
+  m_close->setObjectName("CloseButton");
+
+  auto* status = new QHBoxLayout;
+  status->addWidget(m_portStatusText);
+  status->addWidget(m_scanning);
+  status->addStretch();
+  auto* gridRow = new QHBoxLayout;
+  gridRow->addWidget(m_transmit, 0, Qt::AlignTop);
+  gridRow->addWidget(m_grid);
+  auto* messageRow = new QHBoxLayout;
+  messageRow->addWidget(m_warning, 0, Qt::AlignTop);
+  messageRow->addWidget(m_message);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_edit);
+  buttons->addWidget(m_refresh);
+  buttons->addStretch();
+  buttons->addWidget(m_download);
+  buttons->addWidget(m_close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(status);
+  layout->addLayout(gridRow);
+  layout->addLayout(messageRow);
+  layout->addWidget(m_ignoreTM1);
+  layout->addWidget(m_downloadPanel);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(m_grid, &QTableWidget::cellClicked, this, &TProgressForm::OnCellClicked);
+  connect(m_download, &QPushButton::clicked, this, [this] { done(kRetry); });
+  connect(m_close, &QPushButton::clicked, this, [this] { done(kCancel); });
+  connect(m_refresh, &QPushButton::clicked, this, [this] {
+    if (m_hooks.Refresh) m_hooks.Refresh();
+  });
+  connect(m_edit, &QPushButton::clicked, this, [this] {
+    if (m_hooks.EditPorts) m_hooks.EditPorts();
+  });
+  connect(m_ignoreTM1, &QCheckBox::clicked, this, [this](bool on) {
+    if (m_hooks.StoreIgnoreTM1) m_hooks.StoreIgnoreTM1(on);
+  });
+}
+
+void TProgressForm::ConnectModel() {
+  connect(&m_model, &TProgressModel::RowsRebuilt, this, [this] {
+    FillRows();
+    SizeGrid();
+  });
+  connect(&m_model, &TProgressModel::CellChanged, this, &TProgressForm::ShowCell);
+  connect(&m_model, &TProgressModel::RowShown, this, [this](int row) {
+    if (QTableWidgetItem* item = m_grid->item(row, 0))
+      m_grid->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    m_grid->viewport()->repaint();
+  });
+  connect(&m_model, &TProgressModel::StatusChanged, this, &TProgressForm::ShowStatus);
+  connect(&m_model, &TProgressModel::ButtonsChanged, this, [this] {
+    m_edit->setEnabled(m_model.PortButtonsEnabled() && m_hooks.EditPorts);
+    m_refresh->setEnabled(m_model.PortButtonsEnabled() && m_hooks.Refresh);
+  });
+  connect(&m_model, &TProgressModel::BusyChanged, this, [this] {
+    if (m_model.Busy())
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  });
+  // A download processes no events while it sends: the indicator repaints at once.
+  connect(&m_model, &TProgressModel::TransmitChanged, this, &TProgressForm::ShowTransmit);
+  connect(&m_model, &TProgressModel::BarsChanged, this, &TProgressForm::ShowBars);
+  connect(&m_model, &TProgressModel::CloseRequested, this, &TProgressForm::CloseAfterRepaint);
+}
+
+void TProgressForm::FillRows() {
+  m_grid->setRowCount(m_model.RowCount());
+  for (int row = 0; row < m_model.RowCount(); ++row)
+    for (int column = 0; column < kProgressColumnCount; ++column) ShowCell(row, column);
+}
+
+void TProgressForm::ShowCell(int row, int column) {
+  if (row >= m_grid->rowCount()) return;
+  auto* item = new QTableWidgetItem(m_model.Cell(row, static_cast<TProgressColumn>(column)));
+  bool grey = m_choosing && !m_model.Choosable(row);
+  item->setFlags(grey ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  if (grey) item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+  m_grid->setItem(row, column, item);
+}
+
+void TProgressForm::ShowStatus() {
+  m_scanning->setVisible(m_model.StatusVisible());
+  m_scanning->setText(m_model.StatusText());
+  QPalette::ColorRole role = m_model.StatusShaded() ? QPalette::Dark : QPalette::WindowText;
+  m_scanning->setStyleSheet(QString("color:%1;").arg(palette().color(role).name()));
+}
+
+void TProgressForm::ShowTransmit() {
+  int row = m_model.TransmitRow();
+  m_transmit->setVisible(row >= 0);
+  if (row < 0) return;
+  m_transmit->setStyleSheet(CircleStyle(m_model.TransmitLime() ? kTransmitLime : kTransmitGreen));
+  int y = m_grid->horizontalHeader()->height() + m_grid->rowViewportPosition(row);
+  m_transmit->setContentsMargins(0, std::max(0, y), 0, 0);
+  m_transmit->repaint();
+}
+
+void TProgressForm::ShowBars() {
+  int shown = 0;
+  for (int slot = 0; slot < kProgressBarCount; ++slot) {
+    const TProgressBarState& bar = m_model.Bar(slot);
+    m_names[slot]->setVisible(bar.Visible);
+    m_bars[slot]->setVisible(bar.Visible);
+    m_names[slot]->setText(bar.Name);
+    m_bars[slot]->setMaximum(std::max(bar.Maximum, 1));
+    m_bars[slot]->setValue(std::min(bar.Position, m_bars[slot]->maximum()));
+    m_bars[slot]->repaint();
+    shown += bar.Visible;
+  }
+  m_downloadPanel->setFixedHeight(kProgramRowHeight * (shown + 1));
+}
+
+void TProgressForm::SetColumnWidths() {
+  QFontMetrics metrics(m_grid->font());
+  for (int column = 0; column < static_cast<int>(std::size(kColumnSamples)); ++column)
+    m_grid->setColumnWidth(column, metrics.horizontalAdvance(kColumnSamples[column].Text) +
+                                       kColumnSamples[column].Extra);
+}
+
+// Up to six rows (header included) show whole; more get a scroll bar in a fixed height.
+void TProgressForm::SizeGrid() {
+  int rows = m_model.RowCount() + 1;
+  int width = 2 * m_grid->frameWidth();
+  for (int column = 0; column < kProgressColumnCount; ++column)
+    if (!m_grid->isColumnHidden(column)) width += m_grid->columnWidth(column);
+  if (rows <= kGridMaxPlainRows) {
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setFixedHeight(rows * kGridRowHeight + 4);
+  } else {
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setFixedHeight(kGridScrolledHeight);
+  }
+  if (rows > kGridMaxPlainRows + 1) width += kGridScrollBarWidth;
+  m_grid->setFixedWidth(width);
+}
+
+void TProgressForm::Relayout(bool rebuildRows, const QStringList& portIds) {
+  m_model.PlaceTransmitIndicator(-1);
+  m_model.SetPortButtonsEnabled(false);
+  if (rebuildRows) m_model.RebuildRows(portIds);
+  SizeGrid();
+  setWindowTitle(m_downloadMode ? kDownloadCaption : kIdentifyCaption);
+  m_downloadPanel->setVisible(m_downloadMode && !m_choosing);
+  m_download->setVisible(m_downloadMode && m_choosing);
+  m_close->setVisible(!m_downloadMode || m_choosing);
+  m_edit->setVisible(!m_downloadMode);
+  m_refresh->setVisible(!m_downloadMode);
+  m_warning->setVisible(m_choosing);
+  m_message->setVisible(m_choosing);
+  adjustSize();
+}
+
+int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QStringList& portIds,
+                           const QString& message, bool sourceIsTM1, bool ignoreTM1) {
+  m_downloadMode = downloadMode;
+  m_choosing = !message.isEmpty();
+  m_ignoreTM1->setEnabled(!sourceIsTM1);
+  m_ignoreTM1->setChecked(ignoreTM1 && !sourceIsTM1);
+  m_message->setPlainText(message);
+  m_grid->clearSelection();
+  Relayout(rebuildRows, portIds);
+  FillRows();
+  if (!m_choosing) {
+    if (!Silent()) show();
+    return 0;
+  }
+  m_download->setEnabled(false);
+  for (int row = 0; row < m_model.RowCount(); ++row)
+    if (m_model.Choosable(row)) {
+      m_grid->scrollToItem(m_grid->item(row, 0));
+      break;
+    }
+  if (Silent()) return kCancel;
+  QApplication::beep();
+  return exec();
+}
+
+void TProgressForm::OnCellClicked(int row, int column) {
+  if (!m_choosing) return;
+  if (column == 0 && m_model.Choosable(row)) m_grid->selectRow(row);
+  if (!m_model.Choosable(SelectedRow())) m_grid->clearSelection();
+  m_download->setEnabled(SelectedRow() >= 0);
+}
+
+int TProgressForm::SelectedRow() const {
+  QList<QTableWidgetItem*> items = m_grid->selectedItems();
+  return items.isEmpty() ? -1 : items.front()->row();
+}
+
+void TProgressForm::CloseAfterRepaint() {
+  repaint();
+  QThread::msleep(kCloseRepaintWaitMs);
+  hide();
+}
+
+void TProgressForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F6 && m_refresh->isVisible() && m_refresh->isEnabled()) {
+    m_refresh->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
