@@ -1,0 +1,413 @@
+// The directive pass: reads a page's $ZIRKO, $PORT and $TBASIC directives, rewrites them
+// where a model, port or language version is forced, checks and opens the project's
+// members, and reports every change as a numbered notice.
+
+#include "EditorCore.h"
+
+#include "settings/Settings.h"
+
+#include "tokenizer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// "1.0", "2.0" or "2.5" for a language version; empty for any other number.
+QString LanguageText(int version) {
+  switch (version) {
+    case zirko::kVersion10: return QStringLiteral("1.0");
+    case zirko::kVersion20: return QStringLiteral("2.0");
+    case zirko::kVersion25: return QStringLiteral("2.5");
+    default: return {};
+  }
+}
+
+bool SameName(const QString& a, const QString& b) {
+  return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The file itself, or the one entry of its folder whose name differs only in case (sources
+// written elsewhere name their members without regard to case).
+QString ExistingSpelling(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (info.exists()) return fileName;
+  for (const QString& entry : info.dir().entryList(QDir::Files | QDir::Hidden))
+    if (SameName(entry, info.fileName())) return info.dir().filePath(entry);
+  return fileName;
+}
+
+// Which setting silences a notice, by its number.
+TSetting NoticeSilencer(int number) {
+  if (number <= 555) return TSetting::DontShowZIRKOMsg;
+  if (number <= 557) return TSetting::DontShowPORTMsg;
+  return TSetting::DontShowTBASICMsg;
+}
+
+// The text up to and including the first full stop that ends a sentence.
+QString FirstSentence(const QString& text) {
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == '.' && (i + 1 == text.size() || text[i + 1].isSpace())) return text.left(i + 1);
+  return text;
+}
+
+}  // namespace
+
+class TDirectivePass {
+ public:
+  TDirectivePass(TEditorCore& core, TEditorPage* page, const TDirectiveRequest& request)
+      : m_core(core), m_page(page), m_request(request), m_text(page->Text) {}
+
+  bool Run();
+
+ private:
+  // Tracked places in the text; every edit moves those after it.
+  enum TMark : int { kModelMark, kPortMark, kVersionMark, kFirstFileMark, kCaretMark = 10 };
+  static constexpr int kMarkCount = kCaretMark + 1;
+  struct TPlace {
+    int Start = -1;  // -1: absent
+    int Length = 0;
+  };
+
+  bool Scan();
+  void TakeDirectives(const zirko::TTokenizeRecord& record);
+  void ForceModel();
+  bool CheckProjectFiles();
+  bool RefuseMemberList();
+  void SettlePort();
+  void ForceLanguage();
+  void ShowNotices();
+  bool SettleModel();
+  bool AssignMembers();
+
+  bool Forced() const {
+    return m_request.ForceModel != kNoModel || !m_request.ForcePort.isEmpty() ||
+           m_request.ForceLanguage != 0;
+  }
+  bool Present(int mark) const { return m_marks[mark].Start >= 0; }
+  int LineOf(int mark) const { return m_text.LineOfOffset(m_marks[mark].Start) + 1; }
+  QString TextOf(int mark) const {
+    return m_text.Text().mid(m_marks[mark].Start, m_marks[mark].Length);
+  }
+  // The 0-based line just below a directive, or the first line when it is absent.
+  int LineBelow(int mark) const { return Present(mark) ? LineOf(mark) : 0; }
+  int LineBelowModelDirective() const;
+  void Rewrite(int mark, const QString& text);
+  void InsertLine(int line, const QString& text);
+  QString CompleteName(const QString& listed) const;
+  bool Fail(const QString& message, int mark);
+
+  TEditorCore& m_core;
+  TEditorPage* m_page;
+  TDirectiveRequest m_request;
+  TTextBuffer& m_text;
+  std::array<TPlace, kMarkCount> m_marks;
+  int m_directiveModel = kNoModel;
+  int m_fileCount = 0;
+  int m_version = 0;
+  bool m_listCommentedOut = false;
+  QStringList m_notices;
+  QStringList m_members;  // completed names, member k at index k - 1
+};
+
+bool TEditorCore::DirectivePass(TEditorPage* page, const TDirectiveRequest& request) {
+  if (!page) return false;
+  return TDirectivePass(*this, page, request).Run();
+}
+
+bool TDirectivePass::Run() {
+  m_marks[kCaretMark] = {m_text.Caret(), 0};
+  m_text.ClearSelection();
+  if (!Scan()) return false;
+  m_core.m_project.Model = m_directiveModel;
+  ForceModel();
+  if (!m_page->IsMember() && !CheckProjectFiles()) return false;
+  if (m_page->IsMember() && m_fileCount > 0) return RefuseMemberList();
+  SettlePort();
+  ForceLanguage();
+  m_text.SetCaret(m_marks[kCaretMark].Start);
+  ShowNotices();
+  if (!m_request.ForcePort.isEmpty() || m_request.ForceLanguage != 0) return true;
+  return SettleModel();
+}
+
+bool TDirectivePass::Scan() {
+  if (m_text.Length() > zirko::kMaxSourceLength) {
+    m_core.ReportDirectiveError(m_page, m_request.Program, QString("215-") + kSourceTooLarge, 0,
+                                0);
+    return false;
+  }
+  zirko::TTokenizer& tokenizer = m_core.m_services.Tokenizer;
+  zirko::TTokenizeRecord& record = tokenizer.Record();
+  const QByteArray bytes = m_text.Text().toLatin1();
+  std::copy(bytes.begin(), bytes.end(), record.Source);
+  record.SourceLength = static_cast<std::int32_t>(bytes.size());
+  record.Model = kNoModel;
+  if (!tokenizer.Tokenize(true, true, m_request.RelaxVersionCheck)) {
+    m_core.ReportDirectiveError(m_page, m_request.Program, QString::fromLatin1(record.ErrorText),
+                                record.ErrorStart, record.ErrorLength);
+    return false;
+  }
+  TakeDirectives(record);
+  return true;
+}
+
+void TDirectivePass::TakeDirectives(const zirko::TTokenizeRecord& record) {
+  const QString& text = m_text.Text();
+  const auto runLength = [&](int start, auto accepts) {
+    int end = start;
+    while (end < text.size() && accepts(text[end])) ++end;
+    return end - start;
+  };
+  m_directiveModel = record.Model;
+  if (record.Model != kNoModel)
+    m_marks[kModelMark] = {record.ModelPos,
+                           runLength(record.ModelPos, [](QChar c) { return c.isLetterOrNumber(); })};
+  for (int k = 0; k < zirko::kMaxProjectFiles && record.ProjectFile[k][0] != '\0'; ++k) {
+    m_marks[kFirstFileMark + k] = {record.ProjectFilePos[k],
+                                   static_cast<int>(qstrlen(record.ProjectFile[k]))};
+    m_fileCount = k + 1;
+  }
+  if (record.PortName[0] != '\0')
+    m_marks[kPortMark] = {record.PortPos, static_cast<int>(qstrlen(record.PortName))};
+  m_version = record.Version;
+  if (record.VersionPos > 0)
+    m_marks[kVersionMark] = {record.VersionPos, runLength(record.VersionPos, [](QChar c) {
+                               return c.isDigit() || c == '.';
+                             })};
+}
+
+void TDirectivePass::Rewrite(int mark, const QString& text) {
+  const int start = m_marks[mark].Start;
+  const int removed = m_marks[mark].Length;
+  const int grown = static_cast<int>(text.size()) - removed;
+  m_text.Replace(start, removed, text);
+  for (TPlace& place : m_marks)
+    if (place.Start > start) place.Start += grown;
+  m_marks[mark].Length = static_cast<int>(text.size());
+}
+
+void TDirectivePass::InsertLine(int line, const QString& text) {
+  const int before = m_text.Length();
+  const int at = m_text.InsertLine(line, text);
+  const int grown = m_text.Length() - before;
+  for (TPlace& place : m_marks)
+    if (place.Start >= at) place.Start += grown;
+}
+
+int TDirectivePass::LineBelowModelDirective() const {
+  for (int k = m_fileCount - 1; k >= 0; --k)
+    if (Present(kFirstFileMark + k)) return LineOf(kFirstFileMark + k);
+  return LineBelow(kModelMark);
+}
+
+void TDirectivePass::ForceModel() {
+  const int model = m_request.ForceModel;
+  if (model == kNoModel) return;
+  const QString name = DirectiveName(model);
+  if (!Present(kModelMark)) {
+    InsertLine(0, "' {$ZIRKO " + name + "}");
+    m_marks[kModelMark] = {static_cast<int>(QString("' {$ZIRKO ").size()),
+                           static_cast<int>(name.size())};
+    m_notices.append("555-A ZIRKO directive has been inserted at line 1 to indicate that this "
+                     "is now a " + LongModelName(model) + " program.");
+  } else if (m_directiveModel != model) {
+    QString warning;
+    if (m_fileCount > 0 && !IsMultiProgramModel(model)) {
+      Rewrite(kModelMark, name + "}  '");
+      m_marks[kModelMark].Length = static_cast<int>(name.size());
+      m_fileCount = 0;
+      m_listCommentedOut = true;
+      warning = "\r\rWARNING: THIS WAS A MULTI-PROGRAM PROJECT BUT THE " +
+                LongModelName(model).toUpper() + " " +
+                "IS NOT MULTI-PROGRAM CAPABLE; THE OTHER PROGRAMS HAVE BEEN COMMENTED OUT OF "
+                "YOUR ZIRKO DIRECTIVE AND ARE NO LONGER A PART OF THIS PROJECT.";
+    } else {
+      Rewrite(kModelMark, name);
+    }
+    m_notices.append("554-The ZIRKO directive in line " + QString::number(LineOf(kModelMark)) +
+                     " has been modified to indicate that this is now a " +
+                     LongModelName(model) + " program." + warning);
+  }
+  m_core.m_project.Model = model;
+}
+
+QString TDirectivePass::CompleteName(const QString& listed) const {
+  QString name = QString(listed).replace('\\', '/');
+  if (QFileInfo(name).isRelative()) {
+    const QString folder =
+        m_page->FileName.isEmpty() ? QDir::currentPath() : QFileInfo(m_page->FileName).path();
+    name = QDir(folder).filePath(name);
+  }
+  if (QFileInfo(name).suffix().isEmpty()) name += ModelExtension(m_core.m_project.Model);
+  return ExistingSpelling(QDir::cleanPath(name));
+}
+
+bool TDirectivePass::CheckProjectFiles() {
+  const int model = m_request.ForceModel;
+  if (IsMultiProgramModel(model) && m_fileCount > 0 && !m_notices.isEmpty())
+    m_notices.last() += " Since this is a multi-program project, the other project members' "
+                        "ZIRKO directives will be modified as well.";
+  for (int k = 0; k < m_fileCount && IsMultiProgramModel(m_core.m_project.Model); ++k) {
+    const int mark = kFirstFileMark + k;
+    const QString name = CompleteName(TextOf(mark));
+    if (!m_page->FileName.isEmpty() && QFileInfo(name) == QFileInfo(m_page->FileName))
+      return Fail("213-Program 0, \"" + m_page->FileName +
+                      "\", must not appear in the project list.",
+                  mark);
+    if (!QFileInfo(name).isFile()) return Fail("214-Program \"" + name + "\" not found.", mark);
+    m_members.append(name);
+  }
+  return true;
+}
+
+bool TDirectivePass::RefuseMemberList() {
+  const TPlace& model = m_marks[kModelMark];
+  const TPlace& last = m_marks[kFirstFileMark + m_fileCount - 1];
+  const int start = model.Start + model.Length;
+  m_core.ReportDirectiveError(m_page, m_request.Program,
+                              "202-Expected \"}\".  Can not specify project files outside of "
+                              "project program 0.  ",
+                              start, last.Start + last.Length - start);
+  return false;
+}
+
+bool TDirectivePass::Fail(const QString& message, int mark) {
+  m_core.ReportDirectiveError(m_page, m_request.Program, message, m_marks[mark].Start,
+                              m_marks[mark].Length);
+  return false;
+}
+
+void TDirectivePass::SettlePort() {
+  const QString& port = m_request.ForcePort;
+  TProjectState& project = m_core.m_project;
+  if (port.isEmpty()) {
+    if (!Present(kPortMark)) return;
+    const QString name = TextOf(kPortMark);
+    const auto& known = m_core.m_services.PortKnown;
+    if (!known || known(name))
+      project.PortToScan = name;
+    else
+      Fail("216-\"" + name + "\" is not a valid com port on this computer.", kPortMark);
+    return;
+  }
+  if (Present(kPortMark) && !SameName(TextOf(kPortMark), port)) {
+    Rewrite(kPortMark, port);
+    m_notices.append("556-The PORT directive in line " + QString::number(LineOf(kPortMark)) +
+                     " has been modified to force this code to download only on " + port + ".");
+  } else if (!Present(kPortMark)) {
+    const int line = Present(kVersionMark) ? LineBelow(kVersionMark) : LineBelowModelDirective();
+    InsertLine(line, "' {$PORT " + port + "}");
+    m_notices.append("557-A PORT directive has been inserted at line " +
+                     QString::number(line + 1) +
+                     " to force this code to download only on " + port + ".");
+  }
+  project.PortToScan = port;
+}
+
+void TDirectivePass::ForceLanguage() {
+  const int version = m_request.ForceLanguage;
+  const QString text = LanguageText(version);
+  if (text.isEmpty()) return;
+  if (Present(kVersionMark) && m_version != version) {
+    Rewrite(kVersionMark, text);
+    m_notices.append("558-The TBASIC directive in line " + QString::number(LineOf(kVersionMark)) +
+                     " has been modified to compile this code using TBASIC Language version " +
+                     text + ". ");
+  } else if (!Present(kVersionMark)) {
+    const int line = LineBelowModelDirective();
+    InsertLine(line, "' {$TBASIC " + text + "}");
+    m_notices.append("559-A TBASIC directive has been inserted at line " +
+                     QString::number(line + 1) +
+                     " to compile this code using TBASIC Language version " + text + ". ");
+  }
+}
+
+void TDirectivePass::ShowNotices() {
+  if (!Forced() || m_notices.isEmpty()) return;
+  if (!m_request.AskNotice && !m_core.BatchOperation()) return;
+  const bool interactive = m_core.Interactive();
+  if (!m_request.DirectivesOnly && interactive)
+    m_notices.last() += "\r\n\r\nNOTE: Any error messages following this notice may be a result "
+                        "of code that is incompatible with the " +
+                        LongModelName(m_core.m_project.Model) + ".";
+  m_core.m_pages.Activate(m_page);
+  TSettings& settings = m_core.m_services.Settings;
+  TEditorPrompts& prompts = m_core.m_services.Prompts;
+  for (const QString& notice : m_notices) {
+    if (interactive) {
+      const TSetting silencer = NoticeSilencer(MessageNumber(notice));
+      const QString shown = ErrorBoxText(notice);
+      if (settings.Boolean(silencer)) {
+        prompts.Beep();
+        m_core.EmitStatus(TStatusPanel::Result, FirstSentence(shown), TFlash::Success);
+      } else {
+        bool dontShow = false;
+        prompts.DirectiveNotice(shown, dontShow);
+        if (dontShow) settings.SetBoolean(silencer, true);
+      }
+    }
+    m_core.m_services.Results.WriteResultLine(TResultTag::Information, notice);
+  }
+}
+
+bool TDirectivePass::SettleModel() {
+  TProjectState& project = m_core.m_project;
+  if (project.Model == kNoModel) {
+    project.Model = ModelOfSourceExtension(m_page->FileName);
+    if (project.Model == kNoModel) {
+      if (m_core.Interactive()) {
+        m_core.m_services.Prompts.ErrorBox(
+            "Please select Zirko mode (TM1, TM2, TM2A, TM2B, TM2C or TM2D) from the toolbar "
+            "or the Directive menu.");
+        emit m_core.ModelMenuWanted();
+      }
+      m_core.m_services.Results.WriteResultLine(
+          TResultTag::Error,
+          QStringLiteral("217-Zirko mode undetermined.  Please enter $ZIRKO directive."));
+      return false;
+    }
+  }
+  if (IsMultiProgramModel(project.Model) || m_listCommentedOut) return AssignMembers();
+  if (m_page->Slot != kNoSlot) m_core.m_pages.SetMembership(m_page, kNoSlot, QString());
+  return true;
+}
+
+bool TDirectivePass::AssignMembers() {
+  TEditorPages& pages = m_core.m_pages;
+  const QString project = m_page->Name();
+  if (m_page->Slot == kNoSlot) pages.SetMembership(m_page, 0, m_page->Project);
+  const auto memberNumber = [&](const TEditorPage& page) {
+    for (int k = 0; k < m_members.size(); ++k)
+      if (SameName(page.FileName, m_members[k])) return k + 1;
+    return 0;
+  };
+  for (int i = 0; i < pages.Count(); ++i) {
+    TEditorPage* page = pages.Page(i);
+    if (page == m_page) continue;
+    if (const int k = memberNumber(*page))
+      pages.SetMembership(page, k, project);
+    else if (SameName(page->Project, project))
+      pages.SetMembership(page, 0, QString());
+  }
+  for (int k = 0; k < m_members.size(); ++k) {
+    if (pages.PageOfFile(m_members[k])) continue;
+    if (!m_core.OpenFile(m_members[k], m_text.ReadOnly(), false)) return false;
+    pages.SetMembership(pages.PageOfFile(m_members[k]), k + 1, project);
+  }
+  return true;
+}
+
+void TEditorCore::ReportDirectiveError(TEditorPage* page, int program, const QString& message,
+                                       int start, int length) {
+  page->Text.Select(start, length);
+  m_pages.Activate(page);
+  const TTextPosition position = PositionOf(page->Text.Text(), start);
+  const QString line = message.left(4) + "PROGRAM=" + QString::number(program) + ":" +
+                       page->Name() + " START=" + QString::number(position.Line) + ":" +
+                       QString::number(position.PlainOffset) + "(" +
+                       QString::number(position.CrLfOffset) + ")" +
+                       " LENGTH=" + QString::number(length) + " STATUS=" + message.mid(4);
+  m_services.Results.WriteResultLine(TResultTag::Error, line);
+  if (!DirectiveBoxesSuppressed()) m_services.Prompts.ErrorBox(message.mid(4));
+}
