@@ -128,9 +128,6 @@ void TargetTo(TTokenizerContext& ctx, int slot, int depth);
 // T(v): a write target followed by a 0 bit.
 void Store(TTokenizerContext& ctx, int depth);
 
-// K(n) when withBit, else X(n).
-void PushConstant(TTokenizerContext& ctx, std::uint16_t value, bool withBit);
-
 // Punctuation an instruction requires, each with its own message.
 enum class EExpect : std::uint8_t {
   Comma, Equals, To, LeftParen, RightParen, LeftBracket, RightBracket, Question, Backslash,

@@ -1,0 +1,13 @@
+#pragma once
+// Instruction compilers, dispatched by instruction number.
+
+#include "reserved_words.h"
+
+namespace zirko {
+
+struct TTokenizerContext;
+
+// Compiles the instruction whose word was just read; the cursor stands after the word.
+void CompileInstruction(TTokenizerContext& ctx, EInstruction instruction);
+
+}  // namespace zirko
