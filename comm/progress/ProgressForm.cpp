@@ -23,6 +23,7 @@ constexpr const char* kIdentifyCaption = "Identification";
 constexpr const char* kTransmitGreen = "#008000";
 constexpr const char* kTransmitLime = "#00FF00";
 constexpr int kTransmitSize = 10;  // pixels of the indicator's circle
+constexpr int kTransmitGap = 3;    // pixels between the indicator and the grid
 
 // Sample texts whose widths (plus a margin in pixels) size the visible columns.
 struct TColumnSample {
@@ -110,7 +111,7 @@ void TProgressForm::BuildControls() {
   status->addWidget(m_scanning);
   status->addStretch();
   auto* gridRow = new QHBoxLayout;
-  gridRow->addWidget(m_transmit, 0, Qt::AlignTop);
+  gridRow->addSpacing(kTransmitSize + kTransmitGap);  // the indicator sits here, by its row
   gridRow->addWidget(m_grid);
   auto* messageRow = new QHBoxLayout;
   messageRow->addWidget(m_warning, 0, Qt::AlignTop);
@@ -199,8 +200,11 @@ void TProgressForm::ShowTransmit() {
   m_transmit->setVisible(row >= 0);
   if (row < 0) return;
   m_transmit->setStyleSheet(CircleStyle(m_model.TransmitLime() ? kTransmitLime : kTransmitGreen));
-  int y = m_grid->horizontalHeader()->height() + m_grid->rowViewportPosition(row);
-  m_transmit->setContentsMargins(0, std::max(0, y), 0, 0);
+  QRect grid = m_grid->geometry();
+  int y = grid.y() + m_grid->frameWidth() + m_grid->horizontalHeader()->height() +
+          m_grid->rowViewportPosition(row) + (kGridRowHeight - kTransmitSize) / 2;
+  m_transmit->move(grid.x() - kTransmitSize - kTransmitGap, y);
+  m_transmit->raise();
   m_transmit->repaint();
 }
 
