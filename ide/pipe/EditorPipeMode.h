@@ -1,0 +1,61 @@
+#pragma once
+// Pipe mode of the editor: the master started over two pipes, then one command line per
+// message, parsed and executed as at start, answered with result lines.
+
+#include "PipeMaster.h"
+
+#include "cmdline/CommandLine.h"
+#include "resultlines/ResultLines.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The pipes or the master could not be created; carries the numbered message.
+class EPipeCreation : public std::exception {
+ public:
+  explicit EPipeCreation(QString message)
+      : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+  const QString& Message() const { return m_message; }
+  const char* what() const noexcept override { return m_what.constData(); }
+
+ private:
+  QString m_message;
+  QByteArray m_what;
+};
+
+inline constexpr const char* kPipeStartMessages[] = {
+    "",
+    "006-Can not create In-Pipe or Out-Pipe.",
+    "007-Can not create child process.",
+};
+
+// Runs the operation a parsed command names; its result lines end the reply.
+using TPipeOperation = std::function<void(const TRunState& state)>;
+
+class TEditorPipeMode {
+ public:
+  // The writer's handles become the pipe ends; the state is marked as in pipe mode.
+  TEditorPipeMode(TResultWriter& writer, TRunState& state, TParseContext context);
+  ~TEditorPipeMode();
+  TEditorPipeMode(const TEditorPipeMode&) = delete;
+  TEditorPipeMode& operator=(const TEditorPipeMode&) = delete;
+
+  // Starts the master named by the state's file name; throws EPipeCreation.
+  void Start();
+  // Commands until the master breaks the in-pipe, sends blanks, or sends a command line that
+  // fails for another reason than a missing file. Closing the pipes ends the master's input.
+  void Run(const TPipeOperation& operation);
+  pid_t Master() const { return m_link.Master(); }
+  // One command: false when the loop must end.
+  bool Handle(const QStringList& words, const TPipeOperation& operation);
+
+ private:
+  TResultWriter& m_writer;
+  TRunState& m_state;
+  TParseContext m_context;
+  TPipeLink m_link;
+  int m_savedOutput;
+  int m_savedInput;
+};

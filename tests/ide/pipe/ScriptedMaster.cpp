@@ -1,0 +1,82 @@
+// A pipe master for tests: started by the driven program with the pipes as its standard
+// handles, it sends the lines of $ZIRKO_MASTER_SCRIPT one command each, reads each reply up to
+// its EOT, and writes what it saw to $ZIRKO_MASTER_LOG. A line "#close" stops sending; the
+// master then closes its standard output and reads until the driven program ends.
+
+#include "pipe/PipeIo.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QFile g_log;
+
+void Log(const QByteArray& line) {
+  g_log.write(line + "\n");
+  g_log.flush();
+}
+
+// Control characters made visible: SOH ^A, EOT ^D, CR ^M.
+QByteArray Visible(QByteArray bytes) {
+  return bytes.replace('\x01', "^A").replace('\x04', "^D").replace('\r', "^M");
+}
+
+QByteArray HandleKind(int handle) {
+  struct stat info{};
+  if (::fstat(handle, &info) != 0) return "closed";
+  return S_ISFIFO(info.st_mode) ? "pipe" : "other";
+}
+
+// Our open handles beyond the standard three.
+QByteArray ExtraHandles() {
+  QByteArray extra;
+  const QStringList names = QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System);
+  for (const QString& name : names) {
+    // The listing's own handle is closed again by now.
+    const int handle = name.toInt();
+    if (handle <= 2 || QFile::symLinkTarget("/proc/self/fd/" + name).isEmpty()) continue;
+    if (handle == g_log.handle()) continue;
+    extra += " " + name.toLatin1();
+  }
+  return extra.isEmpty() ? QByteArray(" none") : extra;
+}
+
+// A driven program that has gone shows as a broken pipe, whether the write or the read fails.
+void SendCommand(const QByteArray& command) {
+  Log("> " + Visible(command));
+  QByteArray reply;
+  int end = WritePipe(STDOUT_FILENO, command);
+  if (end == 0) end = ReadReply(STDIN_FILENO, [&](const QByteArray& chunk) { reply += chunk; });
+  Log(Visible(reply));
+  Log(end == 0 ? QByteArray("= EOT") : "= " + QByteArray(end == EPIPE ? "broken pipe" : "failed"));
+}
+
+}  // namespace
+
+int main(int argc, char**) {
+  IgnoreBrokenPipeSignal();
+  g_log.setFileName(QFile::decodeName(std::getenv("ZIRKO_MASTER_LOG")));
+  if (!g_log.open(QIODevice::WriteOnly | QIODevice::Append)) return 2;
+  Log("arguments " + QByteArray::number(argc - 1) + ", input " + HandleKind(STDIN_FILENO) +
+      ", output " + HandleKind(STDOUT_FILENO) + ", extra handles" + ExtraHandles());
+
+  QFile script(QFile::decodeName(std::getenv("ZIRKO_MASTER_SCRIPT")));
+  if (!script.open(QIODevice::ReadOnly)) return 3;
+  for (QByteArray line : script.readAll().split('\n')) {
+    if (line == "#close") break;
+    if (line.isEmpty()) continue;
+    SendCommand(line.replace("\\t", "\t"));
+  }
+  ::close(STDOUT_FILENO);
+  while (ReadPipe(STDIN_FILENO).Ok()) {
+  }
+  Log("end");
+  return 0;
+}
