@@ -1,0 +1,4 @@
+zirko_add_test(NAME test_tokenizer_statements
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/expressions_test.cpp
+  LIBS zirko_tokenizer)
