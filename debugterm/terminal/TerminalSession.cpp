@@ -10,17 +10,6 @@
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 
-namespace {
-
-bool SamePort(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 std::string RemovedCaption(std::string_view port) {
   return std::string(kTerminalCaption) + " - [Port " + std::string(port) + " Removed]";
 }
@@ -75,12 +64,12 @@ std::string TTerminalSession::KeptPortName() const {
 }
 
 bool TTerminalSession::UsesPort(std::string_view port) const {
-  return PortOpen() && SamePort(Port().PortName(), port);
+  return PortOpen() && SamePortName(Port().PortName(), port);
 }
 
 bool TTerminalSession::AwaitsPort(std::string_view port) const {
   const std::string kept = KeptPortName();
-  return !kept.empty() && SamePort(kept, port);
+  return !kept.empty() && SamePortName(kept, port);
 }
 
 void TTerminalSession::SetMode(TTerminalMode mode, std::string baud,
@@ -141,18 +130,17 @@ void TTerminalSession::Configure(const TTerminalLine& line) {
   PortCall([&](TSerial& p) { p.Configure(line.Baud, line.Parity, line.DataBits, false); });
 }
 
-bool TTerminalSession::ChangePort(const TTerminalLine& line) {
-  if (PortOpen() && !SamePort(Port().PortName(), line.Port)) {
-    m_pause.Reset();
-    m_pauseTimer.stop();
-    m_view.PauseChanged();
-    TerminateThread();
-    m_lampTimer.stop();
+void TTerminalSession::ReleasePort() {
+  m_pause.Reset();
+  m_pauseTimer.stop();
+  m_view.PauseChanged();
+  TerminateThread();
+  m_lampTimer.stop();
+  {
     std::lock_guard lock(TerminalPortLock(m_terminal));
     Port().Close(false);
   }
-  if (PortOpen()) return true;
-  return OpenPort(line);
+  ShowAllLamps(TLampColour::Hidden);
 }
 
 void TTerminalSession::SetDtr(bool on) {

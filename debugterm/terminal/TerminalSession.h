@@ -101,9 +101,9 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   // stays closed.
   bool OpenPort(const TTerminalLine& line);
   void Configure(const TTerminalLine& line);
-  // Another port chosen: an open slot on a different port is stopped and closed keeping
-  // its name, then the choice is opened. Whether the slot is open afterwards.
-  bool ChangePort(const TTerminalLine& line);
+  // Before another port is opened: pause reset, thread stopped, slot closed keeping its
+  // name (a removed port's name stays for its return).
+  void ReleasePort();
   void SetDtr(bool on);
   void SetRts(bool on);
   // The port's device was reported removed.

@@ -1,10 +1,15 @@
 #include "TerminalSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
+#include "portlist/PortMetrics.h"
+#include "ports/PortDiscovery.h"
 #include "screen/ScreenConfig.h"
 #include "settings/Settings.h"
+
+static_assert(kTerminalCount == kDebugTerminalCount);
 
 namespace {
 
@@ -14,7 +19,30 @@ std::string Text(const TSettings& settings, TSetting setting) {
   return settings.Text(setting).toStdString();
 }
 
+// Terminal n's value of a run of four such as BaudRate1..BaudRate4.
+TSetting Own(TSetting first, int terminal) { return Nth(first, terminal - 1); }
+
 }  // namespace
+
+bool SamePortName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<std::string> TerminalPortChoices(TPortMetrics* ports) {
+  std::vector<std::string> choices{kNoPort};
+  if (ports == nullptr) return choices;
+  try {
+    ports->Rescan();
+  } catch (const EPortDiscovery&) {
+    // Offer the ports of the last successful scan.
+  }
+  for (int i = 0; i < ports->Count(); ++i)
+    if (ports->State(i) == kPortPresentIncluded) choices.push_back(ports->PortId(i));
+  return choices;
+}
 
 std::string ItemOr(std::span<const char* const> items, std::string_view text,
                    const char* fallback) {
@@ -40,23 +68,25 @@ TTerminalSettings::TTerminalSettings(TSettings& settings, int terminal)
 }
 
 TTerminalLine TTerminalSettings::SavedLine() const {
-  return {Text(m_settings, Own(TSetting::DebugComPort1)),
-          ItemOr(kBaudRateItems, Text(m_settings, Own(TSetting::BaudRate1)), kDefaultBaud),
-          ItemOr(kParityItems, Text(m_settings, Own(TSetting::Parity1)), kDefaultParity),
-          ItemOr(kDataBitsItems, Text(m_settings, Own(TSetting::DataBits1)), kDefaultDataBits),
-          ItemOr(kFlowControlItems, Text(m_settings, Own(TSetting::FlowControl1)),
-                 kDefaultFlowControl)};
+  const auto saved = [this](TSetting first) { return Text(m_settings, Own(first, m_terminal)); };
+  return {saved(TSetting::DebugComPort1),
+          ItemOr(kBaudRateItems, saved(TSetting::BaudRate1), kDefaultBaud),
+          ItemOr(kParityItems, saved(TSetting::Parity1), kDefaultParity),
+          ItemOr(kDataBitsItems, saved(TSetting::DataBits1), kDefaultDataBits),
+          ItemOr(kFlowControlItems, saved(TSetting::FlowControl1), kDefaultFlowControl)};
 }
 
 TTerminalPlacement TTerminalSettings::Placement() const {
-  return TTerminalPlacement::Parse(m_settings.Text(Own(TSetting::Debug1Pos)));
+  return TTerminalPlacement::Parse(m_settings.Text(Own(TSetting::Debug1Pos, m_terminal)));
 }
 
-bool TTerminalSettings::EchoOff() const { return m_settings.Boolean(Own(TSetting::EchoOff1)); }
+bool TTerminalSettings::EchoOff() const {
+  return m_settings.Boolean(Own(TSetting::EchoOff1, m_terminal));
+}
 
 void TTerminalSettings::Save(const TTerminalPlacement& placement, bool echoOff) {
-  m_settings.SetText(Own(TSetting::Debug1Pos), placement.Format());
-  m_settings.SetBoolean(Own(TSetting::EchoOff1), echoOff);
+  m_settings.SetText(Own(TSetting::Debug1Pos, m_terminal), placement.Format());
+  m_settings.SetBoolean(Own(TSetting::EchoOff1, m_terminal), echoOff);
 }
 
 TTerminalLook TTerminalSettings::Look() const {

@@ -10,11 +10,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TerminalConstants.h"
 #include "settings/SettingFormats.h"
-#include "settings/SettingsTable.h"
 
+class TPortMetrics;
 class TSettings;
 
 inline constexpr const char* kNoPort = "NONE";
@@ -37,6 +38,13 @@ struct TTerminalLine {
   std::string FlowControl = kDefaultFlowControl;
   bool operator==(const TTerminalLine&) const = default;
 };
+
+// Port names compare without regard to case ("com3" is COM3).
+bool SamePortName(std::string_view a, std::string_view b);
+// "NONE" followed by the present, included ports of the search list, rescanned first;
+// without a search list
+// (or when the system's ports cannot be read) the list as it stood.
+std::vector<std::string> TerminalPortChoices(TPortMetrics* ports);
 
 // The text when it is one of the items, otherwise the fallback.
 std::string ItemOr(std::span<const char* const> items, std::string_view text,
@@ -76,7 +84,6 @@ class TTerminalSettings {
   TSettings& Store() const { return m_settings; }
 
  private:
-  TSetting Own(TSetting first) const { return Nth(first, m_terminal - 1); }
 
   TSettings& m_settings;
   int m_terminal;

@@ -163,10 +163,12 @@ TEST_F(TerminalSession, LosingTheDeviceClosesThePortAndKeepsItsName) {
   EXPECT_FALSE(m_session.UsesPort(m_pty.Path()));
 }
 
-TEST_F(TerminalSession, ChoosingNoPortClosesAndForgetsTheName) {
+TEST_F(TerminalSession, ReleasingThePortForAnotherForgetsItsName) {
   Open();
   EXPECT_TRUE(m_session.UsesPort(m_pty.Path()));
-  EXPECT_FALSE(m_session.ChangePort(TTerminalLine{}));
+  m_session.ReleasePort();
+  EXPECT_FALSE(m_session.PortOpen());
+  EXPECT_FALSE(m_session.OpenPort(TTerminalLine{}));
   EXPECT_FALSE(m_session.ThreadRunning());
   EXPECT_EQ(m_session.KeptPortName(), "");
   EXPECT_EQ(m_session.Lamp(TLamp::Rx), TLampColour::Hidden);

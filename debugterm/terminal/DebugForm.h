@@ -1,0 +1,123 @@
+#pragma once
+// TDebugForm: the window of one debug terminal. It lays out and binds the controls and
+// passes the user's actions to its TTerminalSession.
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+#include "TerminalSession.h"
+#include "TerminalSettings.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QKeyEvent;
+class TDebugTerminals;
+class TPortBox;
+class TScreenView;
+
+class TDebugForm : public QWidget, private TTerminalView {
+  Q_OBJECT
+
+ public:
+  // Terminal 1..4; object name "DebugTerminal" + n, caption "Debug Terminal #" + n.
+  TDebugForm(int terminal, TDebugTerminals& terminals);
+  ~TDebugForm() override;
+
+  int Terminal() const { return m_session.Terminal(); }
+  TTerminalSession& Session() { return m_session; }
+  TTerminalMode Mode() const { return m_session.Mode(); }
+  const std::string& Baud() const { return m_session.Baud(); }
+  TScreenView* Receiver() const { return m_receiver; }
+
+  // Stores mode and baud (with the TM1 table in TM1 mode). A visible terminal stops,
+  // clears, initialises and opens its port again; a hidden one is shown, which does that.
+  void StartTerminal(TTerminalMode mode, std::string baud, bool bringToFront);
+  // Removal of the terminal's open port, or arrival of the port it lost.
+  void PortEvent(int kind, const std::string& port);
+  void TerminateThread();
+
+ signals:
+  void Closed(int terminal);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // TTerminalView
+  void ShowReceived(std::string_view bytes) override;
+  void LampsChanged() override;
+  void PauseChanged() override;
+  void PortLost() override;
+  void OutOfMemory() override;
+
+  void BuildControls();
+  void BuildControlPanel();
+  void BuildButtonPanel();
+  void ConnectControls();
+  void PlaceControlPanel();
+  void ApplyLook();
+  void ApplyPlacement();
+  void FillPortList();
+  void SelectPort(const std::string& port, bool addWhenMissing);
+  void SelectItem(QComboBox* list, const std::string& text);
+  TTerminalLine CurrentLine() const;
+
+  void ShowTerminal();
+  void Initialise(bool firstShow);
+  void OpenTerminalPort();
+  void ApplyControls();
+  void ApplyPortChange();
+  void ChangeLineSettings();
+  void ClearRxBuffers(bool clearScreen);
+  void HandleRemoval(const std::string& port);
+  void HandleArrival(const std::string& port);
+  void SavePlacement();
+
+  bool HandleWindowKey(const QKeyEvent& key);
+  bool HandleMacroKey(const QKeyEvent& key);
+  bool HandleCopyKey(const QKeyEvent& key);
+  void TypedInTransmitter(const QKeyEvent& key);
+  bool RedirectToTransmitter(QObject* watched, const QKeyEvent& key);
+  void InsertAtEnd(const QString& text);
+  bool InTransmitter(QObject* watched) const;
+  bool InButtonPanel(QObject* watched) const;
+
+  TDebugTerminals& m_terminals;
+  TTerminalSettings m_settings;
+  TTerminalSession m_session;
+  bool m_firstShow = true;
+  bool m_closing = false;
+
+  QWidget* m_controlPanel = nullptr;
+  TPortBox* m_comPort = nullptr;
+  QComboBox* m_baudRate = nullptr;
+  QComboBox* m_parity = nullptr;
+  QComboBox* m_dataBits = nullptr;
+  QComboBox* m_flowControl = nullptr;
+  std::array<QLabel*, 5> m_listLabels{};  // port, baud, parity, data bits, flow control
+  QCheckBox* m_dtrBox = nullptr;
+  QCheckBox* m_rtsBox = nullptr;
+  std::array<QFrame*, kLampCount> m_lamps{};
+  std::array<QLabel*, kLampCount> m_lampLabels{};
+  QWidget* m_txRxPanel = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QPlainTextEdit* m_transmitter = nullptr;
+  TScreenView* m_receiver = nullptr;
+  QWidget* m_buttonPanel = nullptr;
+  QPushButton* m_macrosButton = nullptr;
+  QPushButton* m_pauseButton = nullptr;
+  QPushButton* m_clearButton = nullptr;
+  QPushButton* m_closeButton = nullptr;
+  QPushButton* m_captureButton = nullptr;
+  QCheckBox* m_echoOffBox = nullptr;
+};

@@ -1,0 +1,113 @@
+#include "DebugTerminals.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <string>
+
+#include "DebugForm.h"
+#include "ModuleFacts.h"
+
+TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
+                                 TTerminalShell& shell, QObject* parent)
+    : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {
+  SetTerminalPlaces(this);
+}
+
+TDebugTerminals::~TDebugTerminals() {
+  if (TerminalPlaces() == this) SetTerminalPlaces(nullptr);
+  CloseAll();
+  for (TDebugForm*& form : m_forms) {
+    delete form;  // forms whose deferred deletion has not run yet
+    form = nullptr;
+  }
+}
+
+bool TDebugTerminals::InWindowThread() const { return QThread::currentThread() == thread(); }
+
+bool TDebugTerminals::Exists(int terminal) const {
+  return terminal >= 1 && terminal <= kTerminalCount && (m_existing & (1u << (terminal - 1)));
+}
+
+int TDebugTerminals::FirstFree() const {
+  for (int n = 1; n <= kTerminalCount; ++n)
+    if (!Exists(n)) return n;
+  return 0;
+}
+
+TDebugForm* TDebugTerminals::Terminal(int terminal) const {
+  return Exists(terminal) ? m_forms[static_cast<std::size_t>(terminal - 1)] : nullptr;
+}
+
+int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
+                                  bool bringToFront) {
+  if (index < 0) return FirstFree();
+  if (TDebugForm* form = Terminal(index)) {
+    form->StartTerminal(form->Mode(), form->Baud(), bringToFront);
+    return FirstFree();
+  }
+  const int place = FirstFree();
+  if (place == 0 || (index != 0 && index != place)) return place;
+  auto* form = new TDebugForm(place, *this);
+  connect(form, &TDebugForm::Closed, this, &TDebugTerminals::Closed);
+  m_forms[static_cast<std::size_t>(place - 1)] = form;
+  m_existing |= 1u << (place - 1);
+  m_shell.TerminalsChanged();
+  const TModuleModel known = IsModuleModel(model) ? static_cast<TModuleModel>(model)
+                                                 : TModuleModel::None;
+  form->StartTerminal(mode, std::to_string(FactsOf(known).Baud), bringToFront);
+  return FirstFree();
+}
+
+void TDebugTerminals::Closed(int terminal) {
+  m_forms[static_cast<std::size_t>(terminal - 1)] = nullptr;
+  m_existing &= ~(1u << (terminal - 1));
+  m_shell.TerminalsChanged();
+}
+
+void TDebugTerminals::GiveDebugFocus(int terminal) {
+  TDebugForm* form = Terminal(terminal);
+  if (form == nullptr) return;
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void TDebugTerminals::FocusNext(int terminal) {
+  for (int n = terminal + 1; n <= kTerminalCount; ++n) {
+    if (Exists(n)) {
+      GiveDebugFocus(n);
+      return;
+    }
+  }
+  m_shell.FocusMainWindow();
+}
+
+void TDebugTerminals::PortEvent(int kind, const QString& port) {
+  for (TDebugForm* form : m_forms)
+    if (form != nullptr) form->PortEvent(kind, port.toStdString());
+}
+
+void TDebugTerminals::CloseAll() {
+  for (TDebugForm* form : m_forms)
+    if (form != nullptr) form->close();
+}
+
+void TDebugTerminals::TerminateThread(int terminal) {
+  if (!InWindowThread()) {
+    QMetaObject::invokeMethod(
+        this, [this, terminal] { TerminateThread(terminal); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  if (TDebugForm* form = Terminal(terminal)) form->TerminateThread();
+}
+
+void TDebugTerminals::HandBack(int terminal) {
+  if (!InWindowThread()) {
+    QMetaObject::invokeMethod(
+        this, [this, terminal] { HandBack(terminal); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  OpenTerminal(terminal, TTerminalMode::User, static_cast<int>(TModuleModel::TM2), false);
+}

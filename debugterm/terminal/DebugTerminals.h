@@ -1,0 +1,84 @@
+#pragma once
+// The four debug terminal places: opening, restarting and closing terminals, port
+// notices, focus moves between terminals, and the port slot hand-over.
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+
+#include "TerminalPlaces.h"
+#include "TerminalSession.h"
+
+class QWidget;
+class TDebugForm;
+class TMacroSet;
+class TPortMetrics;
+class TSettings;
+
+// What the terminals need from the main window.
+class TTerminalShell {
+ public:
+  virtual ~TTerminalShell() = default;
+  // The Debug menu and toolbar show which terminals exist; "New..." and "New Debug" are
+  // enabled while a place is free.
+  virtual void TerminalsChanged() {}
+  // F9.
+  virtual void Run() {}
+  // Ctrl+grave, and F12 after the last terminal.
+  virtual void FocusMainWindow() {}
+  virtual bool PipeMode() const { return false; }
+  // "&Macros...": the Macro Keys window, modal over the terminal.
+  virtual void ShowMacroKeys(QWidget* terminal) {}
+  // The DEBUG table of the last TM1 compile, for a terminal started in TM1 mode.
+  virtual TTm1DebugTable Tm1DebugTable() const { return {}; }
+};
+
+class TDebugTerminals : public QObject, public TTerminalPlaces {
+  Q_OBJECT
+
+ public:
+  // The search list may be null (the port list then offers only "NONE").
+  TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
+                  TTerminalShell& shell, QObject* parent = nullptr);
+  ~TDebugTerminals() override;
+
+  // Index 0: the first free place; n: terminal n. An existing terminal restarts with its
+  // own mode and baud; otherwise, for index 0 or the first free number, a terminal is
+  // created there and started in `mode` at the baud of `model` (1..7 for TM1..TM2F).
+  // Index -1 only asks. Returns the first free number, 0 when all four are in use.
+  int OpenTerminal(int index, TTerminalMode mode, int model, bool bringToFront);
+  TDebugForm* Terminal(int terminal) const;
+  bool CanOpenMore() const { return FirstFree() != 0; }
+  // Shows and focuses terminal n.
+  void GiveDebugFocus(int terminal);
+  // F12: the next open terminal after `terminal`, after the last one the main window.
+  void FocusNext(int terminal);
+  // kind 0 arrival, 1 removal, of a port ID such as "COM3".
+  void PortEvent(int kind, const QString& port);
+  // Closes every terminal (the main window is closing).
+  void CloseAll();
+
+  // TTerminalPlaces
+  bool Exists(int terminal) const override;
+  int FirstFree() const override;
+  void TerminateThread(int terminal) override;
+  void HandBack(int terminal) override;
+
+  TSettings& Settings() const { return m_settings; }
+  TPortMetrics* Ports() const { return m_ports; }
+  TMacroSet& Macros() const { return m_macros; }
+  TTerminalShell& Shell() const { return m_shell; }
+
+ private:
+  void Closed(int terminal);
+  bool InWindowThread() const;
+
+  TSettings& m_settings;
+  TPortMetrics* m_ports;
+  TMacroSet& m_macros;
+  TTerminalShell& m_shell;
+  std::array<TDebugForm*, kTerminalCount> m_forms{};
+  std::atomic<unsigned> m_existing{0};  // bit n-1 for terminal n; read by other threads
+};
