@@ -161,8 +161,9 @@ void TDirectivePass::TakeDirectives(const zirko::TTokenizeRecord& record) {
   };
   m_directiveModel = record.Model;
   if (record.Model != kNoModel)
-    m_marks[kModelMark] = {record.ModelPos,
-                           runLength(record.ModelPos, [](QChar c) { return c.isLetterOrNumber(); })};
+    m_marks[kModelMark] = {record.ModelPos, runLength(record.ModelPos, [](QChar c) {
+                             return c.isLetterOrNumber();
+                           })};
   for (int k = 0; k < zirko::kMaxProjectFiles && record.ProjectFile[k][0] != '\0'; ++k) {
     m_marks[kFirstFileMark + k] = {record.ProjectFilePos[k],
                                    static_cast<int>(qstrlen(record.ProjectFile[k]))};
@@ -287,7 +288,7 @@ void TDirectivePass::SettlePort() {
     const auto& known = m_core.m_services.PortKnown;
     if (!known || known(name))
       project.PortToScan = name;
-    else
+    else if (!m_request.Repeated)
       Fail("216-\"" + name + "\" is not a valid com port on this computer.", kPortMark);
     return;
   }

@@ -50,6 +50,7 @@ struct TStatusEvent {
   QString Text;
   TFlash Flash = TFlash::None;
 };
+Q_DECLARE_METATYPE(TStatusEvent)
 
 // What the shell uses besides the pages. The port check tells whether the serial port
 // search list knows a port name (for the $PORT directive, message 216).
@@ -87,6 +88,7 @@ struct TDirectiveRequest {
   QString ForcePort;
   int ForceLanguage = 0;        // 0, 100, 200 or 250
   int Program = 0;              // the program's number in result lines
+  bool Repeated = false;        // program 0 again: a bad $PORT has been reported already
 };
 
 // An Open From or Save To item: a caption and its folder; a separator comes before it when

@@ -8,7 +8,9 @@ bool SameFile(const QString& a, const QString& b) {
   return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString WithoutExtension(const QString& fileName) { return QFileInfo(fileName).completeBaseName(); }
+QString WithoutExtension(const QString& fileName) {
+  return QFileInfo(fileName).completeBaseName();
+}
 
 }  // namespace
 
@@ -51,10 +53,10 @@ TEditorPage* TEditorPages::NewPage(bool activate) {
   auto page = std::make_unique<TEditorPage>();
   page->UntitledName = QStringLiteral("Untitled%1").arg(++m_untitledCount);
   TEditorPage* added = page.get();
-  connect(&added->Text, &TTextBuffer::ModifiedChanged, this, [this, added](bool modified) {
-    if (modified) SetDownloaded(added, false);
-    emit ModifiedChanged(IndexOf(added), modified);
-  });
+  connect(&added->Text, &TTextBuffer::Edited, this,
+          [this, added] { SetDownloaded(added, false); });
+  connect(&added->Text, &TTextBuffer::ModifiedChanged, this,
+          [this, added](bool modified) { emit ModifiedChanged(IndexOf(added), modified); });
   m_pages.push_back(std::move(page));
   added->Caption = CaptionOf(*added);
   emit PageAdded(Count() - 1);

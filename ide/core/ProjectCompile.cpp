@@ -63,8 +63,7 @@ bool TEditorCore::CompileProject(int forceModel, int forceLanguage, bool directi
   if (!page) return false;
   if (page->IsMember())
     if (TEditorPage* program0 = PageNamed(m_pages, page->Project)) page = program0;
-  TDirectiveRequest request{forceModel, true,          directivesOnly, true,
-                            forcePort,  forceLanguage, 0};
+  TDirectiveRequest request{forceModel, true, directivesOnly, true, forcePort, forceLanguage};
   if (!DirectivePass(page, request)) return false;
   CollectProject(page);
   const std::array<TEditorPage*, kProgramSlots> programs = m_project.ProgramPages;
@@ -72,7 +71,7 @@ bool TEditorCore::CompileProject(int forceModel, int forceLanguage, bool directi
     if (!programs[n]) continue;
     // Program 0 has been settled above; members are made to follow its model.
     request = {n == 0 ? forceModel : m_project.Model, false, directivesOnly, false,
-               forcePort, forceLanguage, n};
+               forcePort, forceLanguage, n, n == 0};
     if (!DirectivePass(programs[n], request)) return false;
     if (!directivesOnly && !TokenizeProgram(n, programs[n])) return false;
   }

@@ -51,6 +51,7 @@ bool WriteSourceFile(const QString& path, const QString& text, bool keepBackup,
 QString BackupName(const QString& fileName) {
   const QFileInfo info(fileName);
   const QString suffix = info.suffix();
-  const QString base = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
+  const QString base =
+      suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
   return base + "~" + suffix + ".bak";
 }
