@@ -1,0 +1,4 @@
+// Drives the editor Zirkow through its pipe mode by hand.
+#include "form/ConsoleMain.h"
+
+int main(int argc, char** argv) { return RunConsole(argc, argv, TConsoleKind::Editor); }

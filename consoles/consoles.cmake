@@ -1,0 +1,20 @@
+# The two pipe consoles: option rules and message building (no windows), the shared window
+# and main routine, and the two programs.
+add_library(zirko_consolerules STATIC ${CMAKE_CURRENT_LIST_DIR}/rules/ConsoleOptions.cpp)
+target_include_directories(zirko_consolerules PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zirko_consolerules PUBLIC Qt6::Core)
+
+if(NOT ZIRKO_CORE_ONLY)
+  add_library(zirko_consoles STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/form/ConsoleForm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/form/ConsoleMain.cpp)
+  target_link_libraries(zirko_consoles PUBLIC zirko_consolerules zirko_pipe zirko_dialogs
+    Qt6::Widgets)
+
+  foreach(console EditorConsole LoaderConsole)
+    add_executable(${console} ${CMAKE_CURRENT_LIST_DIR}/${console}.cpp)
+    target_link_libraries(${console} PRIVATE zirko_consoles)
+    set_target_properties(${console} PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/consoles)
+  endforeach()
+endif()

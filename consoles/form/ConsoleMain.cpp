@@ -1,0 +1,70 @@
+#include "ConsoleMain.h"
+
+#include "ConsoleForm.h"
+
+#include "dialogs/DisplayPlatform.h"
+#include "dialogs/MsgForm.h"
+#include "pipe/PipeIo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsPipe(int handle) {
+  struct stat info{};
+  return ::fstat(handle, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool IsProgram(const QString& path) {
+  const QFileInfo file(path);
+  return file.isFile() && file.isExecutable();
+}
+
+int StartDrivenProgram(const TConsoleFacts& facts) {
+  const QString own = QCoreApplication::applicationFilePath();
+  const QString program =
+      FindDrivenProgram(QString::fromLatin1(facts.DrivenProgram), QFileInfo(own).absolutePath());
+  if (!program.isEmpty() && QProcess::startDetached(program, DrivenProgramArguments(own)))
+    return 0;
+  const QString message = QObject::tr("Can not start %1.").arg(facts.DrivenProgram);
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  TMsgForm box;
+  box.Show(TMsgForm::kError, QObject::tr(facts.Caption), QString(), false, {QObject::tr("OK")},
+           0, message);
+  return 1;
+}
+
+}  // namespace
+
+bool StartedByDrivenProgram() { return IsPipe(STDIN_FILENO) && IsPipe(STDOUT_FILENO); }
+
+QString FindDrivenProgram(const QString& name, const QString& ownDirectory) {
+  for (const QString& folder : {QDir::currentPath(), ownDirectory}) {
+    const QString candidate = QDir(folder).absoluteFilePath(name);
+    if (IsProgram(candidate)) return candidate;
+  }
+  return QStandardPaths::findExecutable(name);
+}
+
+QStringList DrivenProgramArguments(const QString& ownExecutable) {
+  return {QStringLiteral("/pipe"), ownExecutable};
+}
+
+int RunConsole(int argc, char** argv, TConsoleKind kind) {
+  IgnoreBrokenPipeSignal();
+  SelectDisplayPlatform();
+  QApplication application(argc, argv);
+  if (!StartedByDrivenProgram()) return StartDrivenProgram(ConsoleFacts(kind));
+  TForm1 form(kind, STDIN_FILENO, STDOUT_FILENO);
+  QObject::connect(&form, &QDialog::finished, &application, &QCoreApplication::quit);
+  form.show();
+  return application.exec();
+}
