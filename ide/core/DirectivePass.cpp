@@ -370,14 +370,14 @@ bool TDirectivePass::SettleModel() {
     }
   }
   if (IsMultiProgramModel(project.Model) || m_listCommentedOut) return AssignMembers();
-  if (m_page->Slot != kNoSlot) m_core.m_pages.SetMembership(m_page, kNoSlot, QString());
+  if (m_page->Slot != kNoProgramSlot) m_core.m_pages.SetMembership(m_page, kNoProgramSlot, QString());
   return true;
 }
 
 bool TDirectivePass::AssignMembers() {
   TEditorPages& pages = m_core.m_pages;
   const QString project = m_page->Name();
-  if (m_page->Slot == kNoSlot) pages.SetMembership(m_page, 0, m_page->Project);
+  if (m_page->Slot == kNoProgramSlot) pages.SetMembership(m_page, 0, m_page->Project);
   const auto memberNumber = [&](const TEditorPage& page) {
     for (int k = 0; k < m_members.size(); ++k)
       if (SameName(page.FileName, m_members[k])) return k + 1;

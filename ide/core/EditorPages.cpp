@@ -80,7 +80,7 @@ void TEditorPages::Remove(TEditorPage* page) {
 
 void TEditorPages::ResetPage(TEditorPage* page, const QString& fileName, const QString& text) {
   page->FileName = fileName;
-  page->Slot = kNoSlot;
+  page->Slot = kNoProgramSlot;
   page->Project.clear();
   page->Text.Load(text);
   SetDownloaded(page, false);
@@ -118,7 +118,7 @@ bool TEditorPages::HasMembers(const TEditorPage& page) const {
 
 QString TEditorPages::CaptionOf(const TEditorPage& page) const {
   const QString name = page.ShortName();
-  if (page.Slot == kNoSlot) return name;
+  if (page.Slot == kNoProgramSlot) return name;
   const QString slotted = QStringLiteral("%1:%2").arg(page.Slot).arg(name);
   if (page.IsMember()) return "[" + WithoutExtension(page.Project) + "] " + slotted;
   if (HasMembers(page)) return "[" + WithoutExtension(page.FileName) + "] " + slotted;

@@ -12,14 +12,14 @@
 #include <vector>
 
 inline constexpr int kMaxPages = 16;
-inline constexpr int kNoSlot = -1;  // a page outside any project
+inline constexpr int kNoProgramSlot = -1;  // a page outside any project
 
 struct TEditorPage {
   TTextBuffer Text;
   QString FileName;      // full path; empty for an untitled page
   QString UntitledName;  // "Untitled" + number, given at creation
   bool Downloaded = false;
-  int Slot = kNoSlot;    // 0: program 0 (or a single-slot file); 1..7: member slot
+  int Slot = kNoProgramSlot;    // 0: program 0 (or a single-slot file); 1..7: member slot
   QString Project;       // program 0's full file name for a member page
   QString Caption;
 
