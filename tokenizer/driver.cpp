@@ -10,6 +10,7 @@
 #include "models.h"
 #include "reserved_words.h"
 #include "scanner.h"
+#include "statements.h"
 #include "stream.h"
 
 namespace zirko {
@@ -51,6 +52,7 @@ void CompileSecondGeneration(TTokenizerContext& ctx) {
   ResetStream(ctx);
   CompileDeclarations(ctx);
   CountGosubs(ctx);
+  CompileProgram(ctx);
   ResolveFixups(ctx);
   BuildPackets(ctx);
 }

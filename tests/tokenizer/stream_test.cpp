@@ -365,6 +365,41 @@ TEST_F(PacketTest, OnlyBlocksWithValuesAreSent) {
   }
 }
 
+TEST_F(PacketTest, WholeProgramImages) {
+  const struct {
+    const char* Body;
+    std::vector<int> Tail;  // EEPROM bytes up to 2047, all program
+    std::vector<int> Packet;
+  } cases[] = {
+      {"END", {0x00, 0x00, 0x04, 0xC0},
+       {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0xC0, 0x3D}},
+      {"HIGH 5", {0x00, 0x0A, 0x15, 0x07, 0xC0},
+       {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x0A, 0x15, 0x07, 0xC0, 0x1B}},
+      {"x CON 5\nDATA @2042, 0\ny VAR BYTE\nHIGH x", {0x00, 0x0A, 0x15, 0x07, 0xC0},
+       {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x0A, 0x15, 0x07, 0xC0, 0x1B}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Body);
+    ASSERT_TRUE(Tokenize(c.Body)) << m_tokenizer.Record().ErrorText;
+    const TTokenizeRecord& record = m_tokenizer.Record();
+    const int first = kEepromSize - static_cast<int>(c.Tail.size());
+    for (int i = 0; i < static_cast<int>(c.Tail.size()); ++i) {
+      EXPECT_EQ(record.EEPROM[first + i], c.Tail[i]) << "byte " << first + i;
+      EXPECT_EQ(record.EEPROMFlags[first + i], kByteProgram | kByteInPacket);
+    }
+    ASSERT_EQ(record.PacketCount, 1);
+    EXPECT_EQ(std::vector<int>(record.Packets, record.Packets + kPacketSize), c.Packet);
+  }
+}
+
+TEST_F(PacketTest, ProgramInDataGives124WithTheDataSpan) {
+  EXPECT_FALSE(Tokenize("DATA 1(2047), 9\nEND"));
+  const TTokenizeRecord& record = m_tokenizer.Record();
+  EXPECT_EQ(test::MessageNumber(record), 124);
+  EXPECT_EQ(record.ErrorStart, 14 + 14);  // the 9, after the directive line
+  EXPECT_EQ(record.ErrorLength, 1);
+}
+
 TEST_F(PacketTest, PacketLayout) {
   ASSERT_TRUE(Tokenize("DATA WORD 1000")) << m_tokenizer.Record().ErrorText;
   const std::vector<int> packet = {0x80, 0xE8, 0x03, 0, 0, 0, 0, 0, 0, 0,
