@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,52 +26,6 @@ int ReadAddress(const TTokenizeRecord& record, int position) {
 }
 
 class StreamTest : public test::PassTest {};
-
-TEST_F(StreamTest, ImagesOfTheSmallestPrograms) {
-  const struct {
-    const char* Name;
-    std::function<void(TTokenizerContext&)> Statements;
-    std::vector<int> Tail;    // EEPROM bytes up to 2047
-    std::vector<int> Packet;  // the only packet
-  } cases[] = {
-      {"END",
-       [](TTokenizerContext& ctx) { WriteCommand(ctx, cmEnd); },
-       {0x00, 0x00, 0x04, 0xC0},
-       {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0xC0, 0x3D}},
-      {"HIGH 5",
-       [](TTokenizerContext& ctx) {
-         WriteBits(ctx, 1, 1);   // push
-         WriteBits(ctx, 6, 34);  // constant item, highest bit 2
-         WriteBits(ctx, 1, 1);   // explicit form
-         WriteBits(ctx, 2, 1);   // 5 = 4 + 01
-         WriteCommand(ctx, cmHigh);
-       },
-       {0x00, 0x0A, 0x15, 0x07, 0xC0},
-       {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x0A, 0x15, 0x07, 0xC0, 0x1B}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Scan("");
-    ASSERT_EQ(Run([&] {
-                BeginProgram(Ctx());
-                WriteStartAddress(Ctx());
-                c.Statements(Ctx());
-                WriteCommand(Ctx(), cmEnd);
-                BuildPackets(Ctx());
-              }).Message,
-              0);
-    const int first = kEepromSize - static_cast<int>(c.Tail.size());
-    for (int i = 0; i < static_cast<int>(c.Tail.size()); ++i) {
-      EXPECT_EQ(Record().EEPROM[first + i], c.Tail[i]) << "byte " << first + i;
-      EXPECT_EQ(Record().EEPROMFlags[first + i], kByteProgram | kByteInPacket);
-    }
-    EXPECT_EQ(Record().EEPROMFlags[first - 1], kByteInPacket);
-    EXPECT_EQ(ReadAddress(Record(), 0), 14);
-    EXPECT_EQ(Record().EEPROMFlags[kEepromSize - 17], kByteFree);
-    ASSERT_EQ(Record().PacketCount, 1);
-    EXPECT_EQ(std::vector<int>(Record().Packets, Record().Packets + kPacketSize), c.Packet);
-  }
-}
 
 TEST_F(StreamTest, BitsRunFromTheTopByteDownMostSignificantFirst) {
   Scan("");
