@@ -157,7 +157,7 @@ TEST_F(TerminalSession, LosingTheDeviceClosesThePortAndKeepsItsName) {
   m_pty.Close();
   ASSERT_TRUE(WaitUntil([&] { return m_view.Lost > 0; }));
   EXPECT_FALSE(m_session.PortOpen());
-  EXPECT_FALSE(m_session.ThreadRunning());
+  EXPECT_TRUE(WaitUntil([&] { return !m_session.ThreadRunning(); }));
   EXPECT_EQ(m_session.KeptPortName(), m_pty.Path());
   EXPECT_TRUE(m_session.AwaitsPort(m_pty.Path()));
   EXPECT_FALSE(m_session.UsesPort(m_pty.Path()));
