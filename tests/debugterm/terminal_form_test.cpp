@@ -16,10 +16,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <termios.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "SimProcess.h"
 #include "macros/MacroSet.h"
@@ -238,6 +242,7 @@ TEST_F(TerminalForm, PauseStoresAndResumeReplays) {
 
   clear->click();
   EXPECT_EQ(form->Session().History().End(), 0u);
+  EXPECT_EQ(ScreenText(*form), "");
 }
 
 TEST_F(TerminalForm, UnpluggingShowsTheRemovalAndReturningReopens) {
@@ -329,6 +334,65 @@ TEST_F(TerminalForm, MacroKeySendsTheMacroFromTheTerminal) {
   EXPECT_TRUE(WaitUntil([&] { return ScreenText(*form).ends_with("q"); }));
 }
 
+TEST_F(TerminalForm, SettingsChangeTheOpenPortAtOnce) {
+  const auto sim = StartSim({"--model", "none"});
+  m_settings.SetText(TSetting::DebugComPort1, kSimPort);
+  m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+  TDebugForm* form = m_terminals.Terminal(1);
+  ASSERT_NE(form, nullptr);
+  const auto speed = [] {
+    termios t{};
+    ::tcgetattr(PortSlot(1).Handle(), &t);
+    return ::cfgetospeed(&t);
+  };
+  EXPECT_EQ(speed(), static_cast<speed_t>(B9600));
+  auto* baud = Control<QComboBox>(form, "DBaudRate");
+  baud->setCurrentText("19200");
+  emit baud->activated(baud->currentIndex());
+  EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
+
+  auto* port = Control<QComboBox>(form, "DComPort");
+  port->setCurrentIndex(0);
+  emit port->activated(0);
+  EXPECT_FALSE(PortSlot(1).Opened());
+  EXPECT_EQ(PortSlot(1).PortName(), "");
+  EXPECT_FALSE(baud->isEnabled());
+  EXPECT_TRUE(port->isEnabled());
+
+  port->setCurrentText(kSimPort);
+  emit port->activated(port->currentIndex());
+  EXPECT_TRUE(PortSlot(1).Opened());
+  EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
+}
+
+TEST_F(TerminalForm, PortSlotSelectionStopsAndHandsBackFromAnotherThread) {
+  const auto sim = StartSim({"--model", "none"});
+  m_settings.SetText(TSetting::DebugComPort1, kSimPort);
+  m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+  TDebugForm* form = m_terminals.Terminal(1);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->Session().ThreadRunning());
+  ASSERT_EQ(TerminalPlaces(), &m_terminals);
+
+  std::atomic<int> step{0};
+  std::thread scan([&] {
+    EXPECT_TRUE(TerminalPlaces()->Exists(1));
+    EXPECT_EQ(TerminalPlaces()->FirstFree(), 2);
+    TerminalPlaces()->TerminateThread(1);
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+    TerminalPlaces()->HandBack(1);
+    step = 3;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return step == 1; }));
+  EXPECT_FALSE(form->Session().ThreadRunning());
+  EXPECT_TRUE(PortSlot(1).Opened());
+  step = 2;
+  EXPECT_TRUE(WaitUntil([&] { return step == 3; }));
+  scan.join();
+  EXPECT_TRUE(form->Session().ThreadRunning());
+}
+
 TEST_F(TerminalForm, FourTerminalsAtMost) {
   for (int n = 1; n <= 4; ++n)
     EXPECT_EQ(m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true),
@@ -398,9 +462,12 @@ TEST_F(TerminalForm, LayoutsAndPlacement) {
   EXPECT_GE(form->height(), 258);
 
   form->setGeometry(110, 90, 640, 420);
+  Control<QCheckBox>(form, "EchoOffBox")->setChecked(true);
   form->close();
   EXPECT_EQ(m_settings.Text(TSetting::Debug1Pos).toStdString().substr(0, 24),
             "0110,0090,0750,0510,0000");
+  EXPECT_TRUE(m_settings.Boolean(TSetting::EchoOff1));
+  EXPECT_TRUE(m_settings.Changed());
 }
 
 }  // namespace
