@@ -136,6 +136,12 @@ void DefineLabel(TTokenizerContext& ctx, const TElement& name) {
 
 void CompileStatement(TTokenizerContext& ctx) {
   const TElement first = NextElement(ctx);
+  if (IsLineEnd(first)) {
+    // An empty statement (a program without statements scans to one line end, and `:`
+    // may follow `:`) ends at once.
+    BackElement(ctx);
+    return;
+  }
   if (first.Kind == ekLabel) RaiseError(ctx, EMessage::LabelAlreadyDefined);
   if (first.Kind == ekUndefined) {
     DefineLabel(ctx, first);

@@ -383,6 +383,23 @@ TEST_F(StatementTest, Messages) {
   }
 }
 
+TEST_F(StatementTest, EmptyStatements) {
+  EXPECT_TRUE(Compile("", kVersion20)) << Failure();
+  EXPECT_EQ(Ctx().Stream.BitPointer, 14);  // no header, no END: nothing to download
+  EXPECT_EQ(Record().PacketCount, 0);
+  ASSERT_TRUE(Compile("HIGH 1 : : LOW 2\n", kVersion20)) << Failure();
+  TExpectedStream twoStatements;
+  twoStatements.Ref("start").Mark("start").Constant(1).Command(5).Constant(2).Command(7);
+  EXPECT_EQ(Bits(), twoStatements.Command(0).Text());
+  // a single-line ELSE part may be empty; the line end still closes the IF
+  ASSERT_TRUE(Compile("IF B0 THEN HIGH 1 ELSE\nHIGH 2\n", kVersion25)) << Failure();
+  TExpectedStream emptyElse;
+  emptyElse.Ref("start").Mark("start").Bits(E(kB0)).Command(13).Ref("t").Command(9);
+  emptyElse.Ref("else").Mark("t").Constant(1).Command(5).Command(9).Ref("end");
+  emptyElse.Mark("else").Mark("end").Constant(2).Command(5).Command(0);
+  EXPECT_EQ(Bits(), emptyElse.Text());
+}
+
 TEST_F(StatementTest, LabelAtTheEndOfTheSourceNeedsNoColon) {
   EXPECT_TRUE(Compile("HIGH 1\nlast", kVersion25)) << Failure();
   EXPECT_TRUE(Compile("HIGH 1\nlast\n", kVersion25)) << Failure();
