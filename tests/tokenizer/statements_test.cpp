@@ -139,8 +139,8 @@ TEST_F(StatementTest, ControlStructures) {
   const std::string selectItems = E(kB0) + K(2) + Op(26) + " 1 " + kB0 + K(4) + Op(27) +
                                   Op(10) + " 1 " + kB0 + K(9) + Op(30) + Op(11);
   const std::vector<TProgramCase> cases = {
-      {"block IF, ELSEIF, ELSE", "IF B0 THEN\nHIGH 1\nELSEIF B1 THEN\nHIGH 2\nELSE\nHIGH 3\nENDIF\n",
-       kVersion25,
+      {"block IF, ELSEIF, ELSE",
+       "IF B0 THEN\nHIGH 1\nELSEIF B1 THEN\nHIGH 2\nELSE\nHIGH 3\nENDIF\n", kVersion25,
        [](TExpectedStream& s) {
          s.Bits(E(kB0)).Command(13).Ref("t1").Command(9).Ref("n1").Mark("t1");
          s.Constant(1).Command(5);
