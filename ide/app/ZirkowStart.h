@@ -1,0 +1,28 @@
+#pragma once
+// The editor program's start: the command line read once, its failures reported, and the
+// mode it selects (batch and pipe modes run without the main window).
+
+#include "cmdline/CommandLine.h"
+
+#include <QString>
+#include <QStringList>
+
+class TSettings;
+
+// Where the program runs from.
+struct TProgramPlace {
+  QString Directory;  // folder of our executable
+  QString Name;       // its file name, as the help text shows it
+};
+TProgramPlace OwnProgramPlace();
+
+// The help text on the standard output when there is one (a terminal, file or pipe), and
+// in a message box when someone can see it.
+void PresentHelp(const QString& helpText);
+
+// Reports a parse failure through the error reporter with the switches read before it;
+// EHelp reports nothing.
+void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& state);
+
+// Runs the program for the arguments (without the program name); the process exit code.
+int RunZirkow(const QStringList& arguments);

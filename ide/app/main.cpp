@@ -1,0 +1,17 @@
+// The editor program Zirkow.
+#include "ZirkowStart.h"
+
+#include "dialogs/DisplayPlatform.h"
+#include "pipe/PipeIo.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  // Taken before Qt removes the options it knows.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  IgnoreBrokenPipeSignal();
+  SelectDisplayPlatform();
+  QApplication application(argc, argv);
+  return RunZirkow(arguments);
+}

@@ -1,0 +1,10 @@
+if(NOT ZIRKO_CORE_ONLY)
+  zirko_add_test(NAME test_zirkow SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowTest.cpp
+    LIBS Qt6::Core)
+  target_compile_definitions(test_zirkow PRIVATE
+    ZIRKO_TEST_ZIRKOW="$<TARGET_FILE:Zirkow>"
+    ZIRKO_TEST_PIPE_MASTER="$<TARGET_FILE:zirko_test_pipe_master>"
+    ZIRKO_TEST_EDITOR_CONSOLE="$<TARGET_FILE:EditorConsole>"
+    ZIRKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_dependencies(test_zirkow Zirkow zirko_test_pipe_master EditorConsole)
+endif()

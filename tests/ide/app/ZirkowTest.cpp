@@ -1,0 +1,311 @@
+// Zirkow as a process: batch operations, parse failures, help, pipe mode under the scripted
+// master, and a console started the double-click way.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <vector>
+
+extern char** environ;
+
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+  *out << '"' << bytes.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kOrphanWaitSteps = 400;  // of 50 ms: a bound, not a measurement
+constexpr int kWindowUnavailableExit = 2;
+
+QByteArray Line(const char* tag, const QString& message) {
+  const QByteArray line = "\x01" + QByteArray(tag) + message.toUtf8() + "\r\n";
+  return message.left(3).toInt() < 501 ? line + "\x04" : line;
+}
+
+struct TRun {
+  int ExitCode = -1;
+  QByteArray Output;
+  QByteArray Errors;
+};
+
+// Programs run in a temporary folder with their own settings; the test adopts whatever they
+// leave behind, so a master that outlives Zirkow is reaped here.
+class ZirkowProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("config")));
+    qputenv("ZIRKO_MASTER_LOG", QFile::encodeName(Path("master.log")));
+    qputenv("ZIRKO_MASTER_SCRIPT", QFile::encodeName(Path("script.txt")));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  void TearDown() override { EXPECT_TRUE(ReapOrphans()) << "a child of the run is left"; }
+
+  QString Path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+  QString Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return Path(name);
+  }
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // Runs a program in the folder; standard output and error go to files there.
+  TRun Run(const QString& program, const QStringList& arguments) {
+    const QByteArray out = QFile::encodeName(Path("stdout.txt"));
+    const QByteArray err = QFile::encodeName(Path("stderr.txt"));
+    const QByteArray folder = QFile::encodeName(m_folder.path());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    TRun run;
+    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.Output = Read(Path("stdout.txt"));
+    run.Errors = Read(Path("stderr.txt"));
+    return run;
+  }
+  TRun RunZirkow(const QStringList& arguments) { return Run(ZIRKO_TEST_ZIRKOW, arguments); }
+
+  // Reaps every adopted child; false when one is still running after the bound.
+  static bool ReapOrphans() {
+    for (int step = 0; step < kOrphanWaitSteps; ++step) {
+      pid_t reaped;
+      while ((reaped = ::waitpid(-1, nullptr, WNOHANG)) > 0) {
+      }
+      if (reaped < 0 && errno == ECHILD) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
+  QTemporaryDir m_folder;
+};
+
+TEST_F(ZirkowProgram, TokenizeSingleFiles) {
+  Write("blink.tm2", Read(QString(ZIRKO_SOURCE_DIR) + "/examples/blink.tm2"));
+  Write("bad.tm2", "' bad\r\nstart:\r\n  GOTO nowhere\r\n");
+  Write("port.tm2", "'{$ZIRKO TM2}\r\n'{$PORT COM77}\r\nEND\r\n");
+  Write("plain.tmf", "END\r\n");
+  const struct {
+    const char* File;
+    QByteArray Expected;
+  } cases[] = {
+      {"blink.tm2",
+       Line("INF:", "551-PROGRAM=0:" + Path("blink.tm2") + " STATUS=Tokenize Successful") +
+           Line("EVT:", "401-File(s) Tokenized Successfully.")},
+      {"bad.tm2", Line("ERR:", "101-PROGRAM=0:" + Path("bad.tm2") +
+                                   " START=3:16(23) LENGTH=7 STATUS=111-Undefined label")},
+      {"port.tm2", Line("ERR:", "216-PROGRAM=0:" + Path("port.tm2") +
+                                    " START=2:23(24) LENGTH=5 STATUS=\"COM77\" is not a valid "
+                                    "com port on this computer.") +
+                       Line("INF:", "551-PROGRAM=0:" + Path("port.tm2") +
+                                        " STATUS=Tokenize Successful") +
+                       Line("EVT:", "401-File(s) Tokenized Successfully.")},
+      {"plain.tmf", Line("ERR:", "217-Zirko mode undetermined.  Please enter $ZIRKO directive.")},
+      {"absent.tm2", Line("ERR:", "051-File not found: 'absent.tm2'.")},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunZirkow({"/Tokenize", c.File});
+    EXPECT_EQ(run.ExitCode, 0) << c.File;
+    EXPECT_EQ(run.Output, c.Expected) << c.File;
+  }
+  EXPECT_EQ(Read(Path("port.tm2")), "'{$ZIRKO TM2}\r\n'{$PORT COM77}\r\nEND\r\n");
+}
+
+TEST_F(ZirkowProgram, TokenizeProjects) {
+  Write("a.tma", "'{$ZIRKO TM2A, b, c}\r\nEND\r\n");
+  Write("b.tma", "END\r\n");
+  Write("c.tma", "END\r\n");
+  Write("self.tma", "'{$ZIRKO TM2A, self}\r\nEND\r\n");
+  Write("m.tma", "'{$ZIRKO TM2A, missing}\r\nEND\r\n");
+  Write("outer.tma", "'{$ZIRKO TM2A, b, a}\r\nEND\r\n");
+
+  const TRun project = RunZirkow({"--tokenize", Path("a.tma")});
+  EXPECT_EQ(project.ExitCode, 0);
+  QList<QByteArray> lines = project.Output.split('\x01');
+  lines.removeFirst();
+  QStringList programs;
+  for (const QByteArray& line : lines)
+    if (line.startsWith("INF:551-")) programs << QString(line).section(' ', 0, 0);
+  EXPECT_EQ(programs, QStringList({"INF:551-PROGRAM=0:" + Path("a.tma"),
+                                   "INF:551-PROGRAM=1:" + Path("b.tma"),
+                                   "INF:551-PROGRAM=2:" + Path("c.tma")}))
+      << project.Output.toStdString();
+  EXPECT_TRUE(project.Output.endsWith(Line("EVT:", "401-File(s) Tokenized Successfully.")));
+  EXPECT_EQ(project.Output.count('\x04'), 1);
+  EXPECT_EQ(Read(Path("b.tma")), "END\r\n") << "members are compiled, not saved";
+
+  EXPECT_EQ(RunZirkow({"/Tokenize", "self.tma"}).Output,
+            Line("ERR:", "213-PROGRAM=0:" + Path("self.tma") +
+                             " START=1:16(16) LENGTH=4 STATUS=Program 0, \"" + Path("self.tma") +
+                             "\", must not appear in the project list."));
+  EXPECT_EQ(RunZirkow({"/Tokenize", "m.tma"}).Output,
+            Line("ERR:", "214-PROGRAM=0:" + Path("m.tma") +
+                             " START=1:16(16) LENGTH=7 STATUS=Program \"" +
+                             Path("missing.tma") + "\" not found."));
+  EXPECT_TRUE(RunZirkow({"/Tokenize", "outer.tma"})
+                  .Output.endsWith(Line("ERR:", "202-PROGRAM=2:" + Path("a.tma") +
+                                                    " START=1:14(14) LENGTH=6 STATUS=Expected "
+                                                    "\"}\".  Can not specify project files "
+                                                    "outside of project program 0.  ")));
+}
+
+TEST_F(ZirkowProgram, ParseFailuresHelpAndTheMissingWindow) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  EXPECT_EQ(RunZirkow({"/Tokenize", "blink.tm2", "/NoDebug"}).Output,
+            Line("ERR:", "002-Duplicate or Conflicting command-line switch: '/NoDebug'.\r\n"
+                         "This switch either:\r\n1) appears more than once, or\r\n"
+                         "2) is not allowed in combination with the switches appearing "
+                         "before it."));
+  EXPECT_EQ(RunZirkow({"-Com0", "/Identify"}).Output,
+            Line("ERR:", "001-Invalid command-line switch: '-Com0'."));
+  for (const char* help : {"/?", "--help"}) {
+    const TRun run = RunZirkow({"/Download", help});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Output.startsWith("Integrated Development Environment for the Korvane "
+                                      "BASIC Zirko microcontrollers.\r\n"));
+    EXPECT_TRUE(run.Output.contains("\r\nZirkow  /Pipe  master_file\r\n"));
+    EXPECT_FALSE(run.Output.contains('\x01')) << "no result line";
+  }
+  const TRun interactive = RunZirkow({"blink.tm2"});
+  EXPECT_EQ(interactive.ExitCode, kWindowUnavailableExit);
+  EXPECT_EQ(interactive.Output, "");
+  EXPECT_TRUE(interactive.Errors.contains("window is not available")) << interactive.Errors.data();
+}
+
+TEST_F(ZirkowProgram, PipeModeUnderAScriptedMaster) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  Write("script.txt", "/Tokenize blink.tm2\n/Tokenize missing.tm2\n/Help\n/Tokenize blink.tm2\n");
+  const TRun run = RunZirkow({"/Pipe", ZIRKO_TEST_PIPE_MASTER});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output, "");
+  ASSERT_TRUE(ReapOrphans());
+  EXPECT_EQ(Read(Path("master.log")),
+            "arguments 0, input pipe, output pipe, extra handles none\n"
+            "> /Tokenize blink.tm2\n"
+            "^AINF:551-PROGRAM=0:" + QFile::encodeName(Path("blink.tm2")) +
+            " STATUS=Tokenize Successful^M\n^AEVT:401-File(s) Tokenized Successfully.^M\n^D\n"
+            "= EOT\n"
+            "> /Tokenize missing.tm2\n"
+            "^AERR:051-File not found: 'missing.tm2'.^M\n^D\n= EOT\n"
+            "> /Help\n"
+            "^AERR:003-/Help switch not allowed while in Inter-Process Communication Pipe "
+            "Mode.^M\n^D\n= EOT\n"
+            "> /Tokenize blink.tm2\n\n= broken pipe\n"
+            "end\n");
+}
+
+TEST_F(ZirkowProgram, PipeModeEndsWhenTheMasterStops) {
+  for (const QByteArray& script : {QByteArray("/Tokenize\n/Tokenize blink.tm2\n"),
+                                   QByteArray("   \n"), QByteArray("#close\n")}) {
+    QFile::remove(Path("master.log"));
+    Write("script.txt", script);
+    EXPECT_EQ(RunZirkow({"/Pipe", ZIRKO_TEST_PIPE_MASTER}).ExitCode, 0);
+    ASSERT_TRUE(ReapOrphans());
+    EXPECT_TRUE(Read(Path("master.log")).endsWith("end\n")) << script.data();
+  }
+  EXPECT_TRUE(Read(Path("master.log")).startsWith("arguments 0"));
+}
+
+TEST_F(ZirkowProgram, MasterThatCannotStart) {
+  Write("notes.txt", "not a program\n");
+  const TRun run = RunZirkow({"/Pipe", "notes.txt"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output, Line("ERR:", "007-Can not create child process."));
+  EXPECT_EQ(RunZirkow({"/Pipe", "absent"}).Output,
+            Line("ERR:", "051-File not found: 'absent.exe'."));
+}
+
+// The process ids whose parent is the given one and whose name is the given one.
+QList<pid_t> Children(pid_t parent, const QByteArray& name) {
+  QList<pid_t> found;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numeric = false;
+    const pid_t pid = entry.toInt(&numeric);
+    if (!numeric) continue;
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    const bool named = line.mid(open + 1, close - open - 1) == name;
+    if (named && fields.size() > 1 && fields[1].toInt() == parent) found << pid;
+  }
+  return found;
+}
+
+// Waits (within the bound) for exactly one such child.
+pid_t OneChild(pid_t parent, const QByteArray& name) {
+  for (int step = 0; step < kOrphanWaitSteps; ++step) {
+    const QList<pid_t> found = Children(parent, name);
+    if (found.size() == 1) return found.front();
+    QThread::msleep(50);
+  }
+  return -1;
+}
+
+TEST_F(ZirkowProgram, ConsoleStartedByHandStartsTheEditorWhichStartsAConnectedConsole) {
+  ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("Zirkow")));
+  const TRun console = Run(ZIRKO_TEST_EDITOR_CONSOLE, {});
+  EXPECT_EQ(console.ExitCode, 0) << console.Errors.data();
+  const pid_t editor = OneChild(::getpid(), "Zirkow");
+  ASSERT_GT(editor, 0);
+  const pid_t connected = OneChild(editor, "EditorConsole");
+  ASSERT_GT(connected, 0);
+  const QString fds = "/proc/" + QString::number(connected) + "/fd/";
+  char target[64] = {};
+  for (const char* fd : {"0", "1"}) {
+    const QByteArray link = QFile::encodeName(fds + fd);
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+    ASSERT_GT(length, 0);
+    EXPECT_TRUE(QByteArray(target, length).startsWith("pipe:")) << fd << ": " << target;
+  }
+  QFile commandLine("/proc/" + QString::number(connected) + "/cmdline");
+  ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(commandLine.readAll().count('\0'), 1) << "started without arguments";
+  // Ending the console breaks the pipes; the editor ends in turn.
+  ::kill(connected, SIGTERM);
+}
+
+}  // namespace
