@@ -391,11 +391,10 @@ void TDebugForm::ApplyControls() {
   const TTerminalControls c = ControlsFor(m_session.PortOpen(), Mode());
   m_comPort->setEnabled(c.PortList);
   m_listLabels[0]->setEnabled(c.PortList);
-  for (QWidget* w : {static_cast<QWidget*>(m_baudRate), static_cast<QWidget*>(m_parity),
-                     static_cast<QWidget*>(m_dataBits), static_cast<QWidget*>(m_listLabels[1]),
-                     static_cast<QWidget*>(m_listLabels[2]),
-                     static_cast<QWidget*>(m_listLabels[3]),
-                     static_cast<QWidget*>(m_listLabels[4])})
+  const std::initializer_list<QWidget*> settingLists = {
+      m_baudRate, m_parity, m_dataBits, m_listLabels[1], m_listLabels[2], m_listLabels[3],
+      m_listLabels[4]};
+  for (QWidget* w : settingLists)
     w->setEnabled(c.SettingLists);
   m_dtrBox->setEnabled(c.LineBoxes);
   m_rtsBox->setEnabled(c.LineBoxes);

@@ -14,9 +14,12 @@ constexpr std::uint32_t kWaitMask =
     kEventRxChar | kEventTxEmpty | kEventCts | kEventDsr | kEventErr;
 constexpr std::uint32_t kLineEvents = kEventCts | kEventDsr | kEventTxEmpty;
 
+// Ends the thread's work once termination is requested.
+struct TStopRequested {};
+
 }  // namespace
 
-TEventThread::TEventThread(TSerial& port, std::mutex& portLock, TClient& client)
+TEventThread::TEventThread(TSerial& port, std::recursive_timed_mutex& portLock, TClient& client)
     : m_port(port), m_portLock(portLock), m_client(client) {}
 
 TEventThread::~TEventThread() { Terminate(); }
@@ -73,7 +76,7 @@ void TEventThread::Terminate() {
 
 // A cancel can slip in just before the thread starts a wait, so Terminate repeats it.
 void TEventThread::CancelWait() {
-  std::lock_guard portLock(m_portLock);
+  std::lock_guard windowLock(m_portLock);
   try {
     m_port.CancelEvents();
   } catch (const EPortRemoved&) {
@@ -111,12 +114,21 @@ void TEventThread::Main() {
     Serve();
   } catch (const EPortRemoved&) {
     if (!Terminating()) m_client.PortLost();
+  } catch (const TStopRequested&) {
+    // Terminate is waiting.
   }
   {
     std::lock_guard lock(m_lock);
     m_running = false;
   }
   m_changed.notify_all();
+}
+
+std::unique_lock<std::recursive_timed_mutex> TEventThread::LockPort() {
+  std::unique_lock lock(m_portLock, std::defer_lock);
+  while (!lock.try_lock_for(std::chrono::milliseconds(kTerminateWaitSliceMs)))
+    if (Terminating()) throw TStopRequested{};
+  return lock;
 }
 
 void TEventThread::WaitUntilReleased() {
@@ -133,7 +145,7 @@ void TEventThread::Serve() {
     if (events & kLineEvents) {
       std::uint32_t status = 0;
       {
-        std::lock_guard portLock(m_portLock);
+        const auto portLock = LockPort();
         status = m_port.ModemStatus();
       }
       HandOver([&] { m_client.LinesChanged(events & kLineEvents, status); });
@@ -145,7 +157,7 @@ void TEventThread::Serve() {
 void TEventThread::ReceiveStep() {
   int queued = 0;
   {
-    std::lock_guard portLock(m_portLock);
+    const auto portLock = LockPort();
     queued = m_port.InQueueCount();
   }
   if (queued <= 0) return;
@@ -159,7 +171,7 @@ void TEventThread::ReceiveStep() {
 void TEventThread::ReceivePlain() {
   int count = 0;
   {
-    std::lock_guard portLock(m_portLock);
+    const auto portLock = LockPort();
     count = m_port.ReadAvailable(m_staging.data(), kStagingSize);
   }
   if (count <= 0) return;
@@ -172,11 +184,11 @@ void TEventThread::ReceivePlain() {
 // report.
 void TEventThread::ReceiveTm1() {
   const auto readByte = [this](std::uint32_t timeoutMs) {
-    std::lock_guard portLock(m_portLock);
+    const auto portLock = LockPort();
     return m_port.ReadByte(timeoutMs);
   };
   {
-    std::lock_guard portLock(m_portLock);
+    const auto portLock = LockPort();
     m_port.SetBreak(0);
   }
   TTm1Report report{};

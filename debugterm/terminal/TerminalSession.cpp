@@ -34,8 +34,8 @@ TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode) {
   return c;
 }
 
-std::mutex& TerminalPortLock(int terminal) {
-  static std::array<std::mutex, kTerminalCount> locks;
+std::recursive_timed_mutex& TerminalPortLock(int terminal) {
+  static std::array<std::recursive_timed_mutex, kTerminalCount> locks;
   if (terminal < 1 || terminal > kTerminalCount)
     throw std::out_of_range("No debug terminal " + std::to_string(terminal));
   return locks[static_cast<std::size_t>(terminal - 1)];
@@ -106,8 +106,9 @@ void TTerminalSession::ReportPortLost() {
 
 bool TTerminalSession::OpenPort(const TTerminalLine& line) {
   TSerial& port = Port();
+  // A closed slot has no event thread; its open shows its own failures.
   if (!port.Opened() && line.Port != kNoPort)
-    PortCall([&](TSerial& p) { p.Open(line.Port, line.Baud, line.Parity, line.DataBits, true); });
+    port.Open(line.Port, line.Baud, line.Parity, line.DataBits, true);
   if (!port.Opened()) {
     ShowAllLamps(TLampColour::Hidden);
     return false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "macros/MacroSet.h"
 #include "serial/Serial.h"
@@ -172,6 +173,17 @@ TEST_F(TerminalSession, ReleasingThePortForAnotherForgetsItsName) {
   EXPECT_FALSE(m_session.ThreadRunning());
   EXPECT_EQ(m_session.KeptPortName(), "");
   EXPECT_EQ(m_session.Lamp(TLamp::Rx), TLampColour::Hidden);
+}
+
+// An error box shown during a port call lets the window thread stop the event thread while
+// it holds the port lock that the event thread is waiting for.
+TEST_F(TerminalSession, StopsWhileTheWindowThreadHoldsThePort) {
+  Open();
+  std::lock_guard lock(TerminalPortLock(1));
+  m_pty.Write("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread reaches the lock
+  m_session.TerminateThread();
+  EXPECT_FALSE(m_session.ThreadRunning());
 }
 
 TEST_F(TerminalSession, Tm1ModeShowsDecodedReports) {
