@@ -11,6 +11,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SEEDS = ROOT / "fuzz" / "seeds"
+FINDINGS = ROOT / "fuzz" / "findings"
 DICTIONARY = ROOT / "fuzz" / "tokenizer.dict"
 WORD_TABLES = [ROOT / "tokenizer" / "reserved_words.cpp",
                ROOT / "tokenizer" / "tm1" / "tm1_words.cpp"]
@@ -58,8 +59,10 @@ def program_texts(path):
     return [t for t in joined if "\n" in t or "\r" in t]
 
 
-def write_seed(name, header, text):
+def write_seed(name, header, text, reported):
     data = header.encode() + b"\n" + text.encode("latin-1", errors="replace")
+    if data in reported:
+        return  # kept in fuzz/findings as a reported finding
     digest = hashlib.sha1(data).hexdigest()[:10]
     (SEEDS / f"{name}-{digest}").write_bytes(data)
 
@@ -89,11 +92,12 @@ def main():
     SEEDS.mkdir(parents=True, exist_ok=True)
     for old in SEEDS.iterdir():
         old.unlink()
+    reported = {f.read_bytes() for f in FINDINGS.iterdir()} if FINDINGS.is_dir() else set()
     for example in sorted((ROOT / "examples").iterdir()):
         model = EXTENSION_MODELS.get(example.suffix.lower())
         if model:
             write_seed("example-" + example.stem, model + "0",
-                       example.read_text(encoding="latin-1"))
+                       example.read_text(encoding="latin-1"), reported)
     tests = ROOT / "tests" / "tokenizer"
     for source in sorted(tests.rglob("*.cpp")):
         first_generation = "tm1" in source.relative_to(tests).parts
@@ -106,7 +110,7 @@ def main():
             header = ("1" if first_generation else "7") + ("0" if directives else "7")
             if first_generation and not directives:
                 header = "14"
-            write_seed("test-" + source.stem, header, text)
+            write_seed("test-" + source.stem, header, text, reported)
     print(f"{sum(1 for _ in SEEDS.iterdir())} seeds in {SEEDS.relative_to(ROOT)}",
           file=sys.stderr)
 
