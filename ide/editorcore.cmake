@@ -7,10 +7,11 @@ add_library(zirko_editorcore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorPrompts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ProjectCompile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RetokenizeModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/RunFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ShellModels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/SlotResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/SourceFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/TextBuffer.cpp)
 target_include_directories(zirko_editorcore PUBLIC ${CMAKE_CURRENT_LIST_DIR}/core)
 target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_resultlines
-  zirko_settings)
+  zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model)

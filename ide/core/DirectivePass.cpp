@@ -370,7 +370,8 @@ bool TDirectivePass::SettleModel() {
     }
   }
   if (IsMultiProgramModel(project.Model) || m_listCommentedOut) return AssignMembers();
-  if (m_page->Slot != kNoProgramSlot) m_core.m_pages.SetMembership(m_page, kNoProgramSlot, QString());
+  if (m_page->Slot != kNoProgramSlot)
+    m_core.m_pages.SetMembership(m_page, kNoProgramSlot, QString());
   return true;
 }
 

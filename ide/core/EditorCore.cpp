@@ -39,3 +39,11 @@ bool TEditorCore::CheckSourceSize() {
   ReportError(kSourceTooLarge);
   return false;
 }
+
+bool TEditorCore::SwitchGiven(std::uint32_t switchBit) const {
+  return (m_services.Results.SwitchSet() & switchBit) != 0;
+}
+
+bool TEditorCore::IgnoreTM1() const { return m_services.Settings.Boolean(TSetting::IgnoreTM1); }
+
+QString TEditorCore::ComPortSetting() const { return m_services.Settings.Text(TSetting::ComPort); }

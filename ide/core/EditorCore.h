@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+class TPortMetrics;
+class TProgressModel;
 class TSettings;
 namespace zirko {
 class TTokenizer;
@@ -77,6 +79,14 @@ struct TProjectState {
 struct TSlotChoice {
   bool Debug = false;  // some program of the project uses debug output
   int DebugMode = 0;   // 0 none, 1 models TM2..TM2F, 2 TM1
+};
+
+// What choosing the module after a scan decided: a row of the progress grid, a new
+// tokenize for another model, or neither (cancel).
+struct TModuleOutcome {
+  int Row = -1;
+  int RetokenizeModel = kNoModel;
+  bool Cancelled() const { return Row < 0 && RetokenizeModel == kNoModel; }
 };
 
 // One directive pass (on program 0's page or a single file).
@@ -184,6 +194,20 @@ class TEditorCore : public QObject {
   // "All", "Current"); with "Modified" and every page downloaded, the active page's
   // program. Reads the debug flags from the slot results.
   TSlotChoice SelectSlots();
+  // --- Run and Identify, over the port search list and the progress window's model ---
+  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress);
+  // Opens or reuses debug terminal `place` (1..4) on the download's port for the model;
+  // without it the port is closed after the final byte.
+  std::function<void(int place, int model)> OpenTerminal;
+  // Run: compile, find the module (retokenizing for another model when chosen), download
+  // the selected programs. True when the last download succeeded.
+  bool Run();
+  // Identify: scan the ComPort preference's port (or the search list for "AUTO"); batch
+  // identify ends with "302-" or "353-".
+  bool Identify();
+  // Choosing the module after a scan of the current model; noRetokenize for the pot
+  // scaling tool.
+  TModuleOutcome ChooseModule(bool noRetokenize);
   // Batch and pipe Tokenize on an opened file's page: one tokenizing compile, "401-" when
   // every program succeeded, then the project closed without questions.
   bool TokenizeOperation(TEditorPage* page);
@@ -194,6 +218,9 @@ class TEditorCore : public QObject {
   void SymbolRefreshWanted();
   // The Directive menu's model submenu should open (a file whose model is unknown).
   void ModelMenuWanted();
+  // The progress window should show in download or scanning mode (at the screen centre in
+  // batch modes); its model's CloseRequested hides it.
+  void ProgressWanted(bool downloadMode);
 
  private:
   friend class TDirectivePass;
@@ -213,9 +240,19 @@ class TEditorCore : public QObject {
   void ReportDirectiveError(TEditorPage* page, int program, const QString& message, int start,
                             int length);
   void EmitStatus(TStatusPanel panel, const QString& text, TFlash flash);
+  bool Scan(int model, const QString& target);
+  TModuleOutcome FindModule();
+  void CloseProgressUnlessIdentifying();
+  bool Download(int row);
+  void SlotDownloaded(int slot, bool ok);
+  bool SwitchGiven(std::uint32_t switchBit) const;
+  bool IgnoreTM1() const;
+  QString ComPortSetting() const;
 
   TShellServices m_services;
   TEditorPages m_pages;
   TProjectState m_project;
   TSlotResults m_slotResults;
+  TPortMetrics* m_searchList = nullptr;
+  TProgressModel* m_progress = nullptr;
 };

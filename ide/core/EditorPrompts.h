@@ -48,8 +48,12 @@ class TEditorPrompts {
   virtual TSaveAsChoice SaveAsDialog(const TSaveAsRequest& request) = 0;
   // The module mismatch dialog: 1 and 3..8 choose a model's button, 2 cancels.
   virtual int ModuleMismatch(TRetokenizeModel& dialog) = 0;
-  // The communication error dialog of a failed scan.
-  virtual void CommunicationError(const QString& text) = 0;
+  // The communication error dialog of a failed scan; number as that dialog takes it (0 for
+  // the plain dialog). Returns the dialog's result.
+  virtual int CommunicationError(const QString& text, qint64 number) = 0;
+  // The module choice in the progress window: the chosen row, -1 when the window was
+  // closed without a choice.
+  virtual int ChooseModule(const QString& message) = 0;
   // The directory browser ("Browse Directory") and the favourite name window; empty when
   // cancelled.
   virtual QString BrowseDirectory() = 0;
@@ -73,7 +77,8 @@ class TSilentPrompts : public TEditorPrompts {
   QStringList OpenDialog(const QString&) override { return {}; }
   TSaveAsChoice SaveAsDialog(const TSaveAsRequest&) override { return {}; }
   int ModuleMismatch(TRetokenizeModel&) override;
-  void CommunicationError(const QString&) override {}
+  int CommunicationError(const QString&, qint64) override { return 0; }
+  int ChooseModule(const QString&) override { return -1; }
   QString BrowseDirectory() override { return {}; }
   QString FavouriteName(const QString&) override { return {}; }
 };

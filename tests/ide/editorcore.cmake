@@ -4,3 +4,7 @@ zirko_add_test(NAME test_editorcore
           ${CMAKE_CURRENT_LIST_DIR}/core/CompileTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/core/RetokenizeTest.cpp
   LIBS zirko_editorcore Qt6::Test)
+find_package(nlohmann_json 3 REQUIRED)
+zirko_add_test(NAME test_editorcore_run
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/core/RunFlowTest.cpp
+  LIBS zirko_editorcore zirko_test_comm nlohmann_json::nlohmann_json Qt6::Test)

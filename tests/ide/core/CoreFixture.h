@@ -62,7 +62,15 @@ class TRecordingPrompts : public TEditorPrompts {
     Shown << "mismatch: " + dialog.Message().section('\r', 0, 0);
     return MismatchChoice;
   }
-  void CommunicationError(const QString& text) override { Shown << "comm: " + text; }
+  int CommunicationError(const QString& text, qint64) override {
+    Shown << "comm: " + text;
+    return 0;
+  }
+  int ChooseModule(const QString& message) override {
+    Shown << "choose: " + message;
+    return ChosenRow;
+  }
+  int ChosenRow = -1;
   QString BrowseDirectory() override { return Browsed; }
   QString FavouriteName(const QString&) override { return FavouriteNameAnswer; }
 

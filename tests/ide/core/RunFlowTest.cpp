@@ -1,0 +1,231 @@
+// Run and Identify end to end: a core over real files, simulated modules on
+// pseudo-terminals, and the result lines checked exactly.
+
+#include "CoreFixture.h"
+
+#include "CommFixture.h"
+#include "portlist/PortMetrics.h"
+#include "progress/ProgressModel.h"
+
+#include <QSignalSpy>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kCounter =
+    "' Counter\r\n"
+    "SYMBOL count = B2\r\n"
+    "start:\r\n"
+    "  count = count + 1\r\n"
+    "  GOTO start\r\n";
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    ASSERT_TRUE(m_dir.isValid());
+    m_core = std::make_unique<TEditorCore>(TShellServices{
+        m_settings, ResultWriter(), m_prompts, *m_tokenizer, [](const QString&) { return true; }});
+    m_core->Pages().NewPage(true);
+  }
+  void TearDown() override { ResultWriter().SetSwitchSet(0); }
+
+  // Publishes the simulators, lists their ports and opens the source.
+  void Start(const QByteArray& source, const char* name = "prog.bas") {
+    m_ports.Publish();
+    m_list.Rescan();
+    m_core->SetCommunication(&m_list, &m_progress);
+    QFile file(QDir(m_dir.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(source);
+    file.close();
+    m_file = file.fileName();
+    ASSERT_TRUE(m_core->OpenFile(m_file, false));
+  }
+  std::vector<std::string> Lines() { return m_capture.Lines(); }
+  std::string Success() {
+    return "INF:551-PROGRAM=0:" + m_file.toStdString() + " STATUS=Tokenize Successful";
+  }
+  // The scan's lines come in the order the threads finish.
+  static std::vector<std::string> Sorted(std::vector<std::string> lines, std::size_t from,
+                                         std::size_t count) {
+    std::sort(lines.begin() + from, lines.begin() + from + count);
+    return lines;
+  }
+  nlohmann::json SimLog(int index) {
+    m_ports.Sim(index).Stop();
+    return nlohmann::json::parse(ReadFileText(m_ports.LogPath(index)), nullptr, false);
+  }
+
+  QTemporaryDir m_dir;
+  TSimPorts m_ports;
+  TResultCapture m_capture;
+  TPortMetrics m_list;
+  TProgressModel m_progress;
+  TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
+  TRecordingPrompts m_prompts;
+  std::unique_ptr<zirko::TTokenizer> m_tokenizer = std::make_unique<zirko::TTokenizer>();
+  std::unique_ptr<TEditorCore> m_core;
+  QString m_file;
+};
+
+TEST_F(RunTest, RunDownloadsTheProgramAndMarksItsPage) {
+  m_ports.Add(91, {"--model", "TM1", "--firmware", "1.4"});
+  Start(kCounter);
+  QSignalSpy status(m_core.get(), &TEditorCore::Status);
+  QSignalSpy closed(&m_progress, &TProgressModel::CloseRequested);
+  ASSERT_TRUE(m_core->Run());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Success(),
+                         "INF:552-PORT=COM91 DEVICE=BASIC Zirko 1 VERSION=v1.4 LOOPBACK=No "
+                         "ECHO=No",
+                         "EVT:503-Downloading to COM91.", "EVT:352-Download successful!"}));
+  EXPECT_TRUE(m_core->Pages().Active()->Downloaded);
+  EXPECT_GE(closed.count(), 1);
+  ASSERT_GE(status.count(), 2);
+  EXPECT_EQ(status.at(status.count() - 2).at(0).value<TStatusEvent>().Text, "Downloaded");
+  EXPECT_EQ(status.last().at(0).value<TStatusEvent>().Flash, TFlash::Success);
+  const TSlotResult& result = m_core->SlotResults().At(kTM1, 0);
+  const std::string image = ToHex(TBytes(result.EEPROM, result.EEPROM + zirko::kTm1EepromSize));
+  EXPECT_EQ(SimLog(0)["eeprom"]["0"], image);
+  EXPECT_EQ(m_prompts.Shown, QStringList{});
+}
+
+TEST_F(RunTest, OversizedPageIsRefusedBeforeAnyScan) {
+  m_ports.Add(92, {"--model", "TM1"});
+  Start(kCounter);
+  m_core->Pages().Active()->Text.Load(QString(70'000, ' '));
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines(),
+            std::vector<std::string>{"ERR:Cannot compile.  Source size exceeds 64K bytes."});
+  EXPECT_EQ(SimLog(0)["received"], "");
+}
+
+TEST_F(RunTest, DuplicateModulesAreChosenInTheProgressWindow) {
+  m_ports.Add(93, {"--model", "TM1"});
+  m_ports.Add(94, {"--model", "TM1"});
+  Start(kCounter);
+  m_prompts.ChosenRow = 1;
+  ASSERT_TRUE(m_core->Run());
+  const std::string tm1 = " DEVICE=BASIC Zirko 1 VERSION=v1.4 LOOPBACK=No ECHO=No";
+  EXPECT_EQ(Sorted(Lines(), 1, 2),
+            (std::vector<std::string>{Success(), "INF:552-PORT=COM93" + tm1,
+                                      "INF:552-PORT=COM94" + tm1,
+                                      "EVT:501-Duplicate devices found.",
+                                      "EVT:502-User selected device on COM94.",
+                                      "EVT:503-Downloading to COM94.",
+                                      "EVT:352-Download successful!"}));
+  EXPECT_EQ(m_prompts.Shown,
+            QStringList{"choose: There is more than one BASIC Zirko 1 connected to your "
+                        "computer. Please click on the desired unit from the list below and "
+                        "click the download button."});
+
+  // Closing the window without a choice cancels; with /NoPrompts nobody is asked.
+  m_prompts.ChosenRow = -1;
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines().back(), "EVT:351-User cancelled device selection.");
+  ResultWriter().SetSwitchSet(shellswitch::kDownload | shellswitch::kNoPrompts);
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines().back(),
+            "ERR:306-Duplicate devices found.  Select COM port of desired unit.");
+  EXPECT_EQ(m_prompts.Shown.size(), 2);
+}
+
+TEST_F(RunTest, NoModuleOnTheNamedPortGives302AndTheDialog) {
+  m_ports.Add(95, {"--model", "none"});
+  m_settings.SetText(TSetting::ComPort, "COM95");
+  Start(kCounter);
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Success(), "INF:552-PORT=COM95 DEVICE=none VERSION=n/a LOOPBACK=No "
+                                    "ECHO=Yes",
+                         "ERR:302-No BASIC Zirkos found."}));
+  EXPECT_EQ(m_prompts.Shown, QStringList{"comm: No BASIC Zirkos found on port COM95."});
+}
+
+TEST_F(RunTest, ModulesOfAnotherModelOfferTheMismatchDialog) {
+  m_ports.Add(96, {"--model", "TM2A", "--firmware", "1.2"});
+  Start(kCounter);
+  EXPECT_FALSE(m_core->Run());
+  const std::string tm2a =
+      "INF:552-PORT=COM96 DEVICE=BASIC Zirko 2A VERSION=v1.2 LOOPBACK=No ECHO=Yes";
+  EXPECT_EQ(Lines(), (std::vector<std::string>{Success(), tm2a}))
+      << "closing the dialog ends Run without a line";
+  EXPECT_EQ(m_prompts.Shown, QStringList{"mismatch: BASIC Zirko 1 not found."});
+
+  // Choosing TM2A rewrites the source for it and tokenizes again before the next scan.
+  m_prompts.MismatchChoice = RetokenizeResultOf(kTM2A);
+  m_core->Run();
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 7u);
+  ASSERT_GE(m_prompts.Shown.size(), 3);
+  // The capture splits the notice at its CR LF pairs.
+  EXPECT_EQ(lines[4], "INF:555-A ZIRKO directive has been inserted at line 1 to indicate that "
+                      "this is now a BASIC Zirko 2A program.");
+  EXPECT_EQ(lines[6], "NOTE: Any error messages following this notice may be a result of code "
+                      "that is incompatible with the BASIC Zirko 2A.");
+  EXPECT_EQ(m_prompts.Shown[2], "notice: A ZIRKO directive has been inserted at line 1 to "
+                                "indicate that this is now a BASIC Zirko 2A program.\r\n\r\n"
+                                "NOTE: Any error messages following this notice may be a result "
+                                "of code that is incompatible with the BASIC Zirko 2A.");
+  EXPECT_TRUE(m_core->Pages().Active()->Text.Text().startsWith("' {$ZIRKO TM2A}\r\n"));
+  EXPECT_EQ(m_core->CurrentModel(), kTM2A);
+}
+
+TEST_F(RunTest, FirmwareOutsideTheModelsSetIsRefused) {
+  m_ports.Add(97, {"--model", "TM1", "--firmware", "1.5"});
+  Start(kCounter);
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Success(),
+                         "INF:552-PORT=COM97 DEVICE=BASIC Zirko 1 VERSION=v1.5 LOOPBACK=No "
+                         "ECHO=No",
+                         "EVT:503-Downloading to COM97.",
+                         "ERR:301-Can not program version v1.5 of the BASIC Zirko 1.  Contact "
+                         "Korvane, Inc. for updated software."}));
+  EXPECT_FALSE(m_core->Pages().Active()->Downloaded);
+}
+
+TEST_F(RunTest, PortRemovedDuringTheDownloadIsReported) {
+  m_ports.Add(98, {"--model", "TM1", "--vanish-at", "20"});
+  Start(kCounter);
+  QSignalSpy status(m_core.get(), &TEditorCore::Status);
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines().back(), "ERR:Serial port COM98 removed while in use.");
+  EXPECT_FALSE(m_core->Pages().Active()->Downloaded);
+  ASSERT_GE(status.count(), 1);
+  EXPECT_EQ(status.last().at(0).value<TStatusEvent>().Flash, TFlash::DownloadFailed);
+}
+
+TEST_F(RunTest, DebugProgramHandsThePortToATerminal) {
+  m_ports.Add(99, {"--model", "TM1"});
+  Start(QByteArray(kCounter) + "  DEBUG #count\r\n");
+  std::vector<std::pair<int, int>> opened;
+  m_core->OpenTerminal = [&](int place, int model) { opened.push_back({place, model}); };
+  ASSERT_TRUE(m_core->Run());
+  EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, kTM1}}));
+  EXPECT_EQ(Lines().back(), "EVT:352-Download successful!");
+}
+
+TEST_F(RunTest, BatchIdentifyReportsEachPortAndWhetherModulesWereFound) {
+  m_ports.Add(88, {"--model", "TM2B", "--firmware", "1.3"});
+  m_ports.Add(89, {"--model", "none"});
+  Start("' nothing\r\n", "notes.txt");
+  ResultWriter().SetSwitchSet(shellswitch::kIdentify | shellswitch::kNoPrompts);
+  EXPECT_TRUE(m_core->Identify());
+  EXPECT_EQ(Sorted(Lines(), 0, 2),
+            (std::vector<std::string>{
+                "INF:552-PORT=COM88 DEVICE=BASIC Zirko 2B VERSION=v1.3 LOOPBACK=No ECHO=Yes",
+                "INF:552-PORT=COM89 DEVICE=none VERSION=n/a LOOPBACK=No ECHO=Yes",
+                "EVT:353-One or more BASIC Zirkos found."}));
+  EXPECT_EQ(m_core->Pages().Count(), 1) << "Identify leaves the pages alone";
+
+  m_settings.SetText(TSetting::ComPort, "COM89");
+  EXPECT_FALSE(m_core->Identify());
+  EXPECT_EQ(Lines().back(), "ERR:302-No BASIC Zirkos found.");
+}
+
+}  // namespace
