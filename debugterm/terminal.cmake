@@ -5,7 +5,6 @@ add_library(zirko_terminal_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal/EventThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/PauseControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/ReceiveHistory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalPlaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.h
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSettings.cpp
@@ -22,5 +21,6 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/terminal/DebugTerminals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal/DebugTerminals.h)
   target_link_libraries(zirko_terminal PUBLIC
-    zirko_terminal_core zirko_screenview zirko_screen_settings zirko_resultlines Qt6::Widgets)
+    zirko_terminal_core zirko_identify zirko_screenview zirko_screen_settings zirko_resultlines
+    Qt6::Widgets)
 endif()

@@ -1,6 +1,5 @@
 #include "DebugTerminals.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
@@ -8,15 +7,18 @@
 
 #include "DebugForm.h"
 #include "ModuleFacts.h"
+#include "PortSlotChoice.h"
 
 TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
                                  TTerminalShell& shell, QObject* parent)
     : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {
-  SetTerminalPlaces(this);
+  SetTerminalHooks({[this](int place) { return Exists(place); },
+                    [this](int place) { TerminateThread(place); },
+                    [this](int place) { HandBack(place); }});
 }
 
 TDebugTerminals::~TDebugTerminals() {
-  if (TerminalPlaces() == this) SetTerminalPlaces(nullptr);
+  SetTerminalHooks({});
   CloseAll();
   for (TDebugForm*& form : m_forms) {
     delete form;  // forms whose deferred deletion has not run yet

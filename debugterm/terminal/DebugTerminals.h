@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 
-#include "TerminalPlaces.h"
 #include "TerminalSession.h"
 
 class QWidget;
@@ -35,7 +34,8 @@ class TTerminalShell {
   virtual TTm1DebugTable Tm1DebugTable() const { return {}; }
 };
 
-class TDebugTerminals : public QObject, public TTerminalPlaces {
+// Registers itself as the terminal hooks of the port slot choice while it exists.
+class TDebugTerminals : public QObject {
   Q_OBJECT
 
  public:
@@ -60,11 +60,15 @@ class TDebugTerminals : public QObject, public TTerminalPlaces {
   // Closes every terminal (the main window is closing).
   void CloseAll();
 
-  // TTerminalPlaces
-  bool Exists(int terminal) const override;
-  int FirstFree() const override;
-  void TerminateThread(int terminal) override;
-  void HandBack(int terminal) override;
+  // Any thread.
+  bool Exists(int terminal) const;
+  // The first free terminal number, 0 when all four are in use.
+  int FirstFree() const;
+  // Any thread; returns once terminal n's event thread has stopped, so that its port can
+  // be lent and reconfigured.
+  void TerminateThread(int terminal);
+  // Any thread; terminal n takes its lent port back and reopens it with its own settings.
+  void HandBack(int terminal);
 
   TSettings& Settings() const { return m_settings; }
   TPortMetrics* Ports() const { return m_ports; }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include "PortSlotChoice.h"
 #include "SimProcess.h"
 #include "macros/MacroSet.h"
 #include "portlist/PortMetrics.h"
@@ -365,32 +366,40 @@ TEST_F(TerminalForm, SettingsChangeTheOpenPortAtOnce) {
   EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
 }
 
-TEST_F(TerminalForm, PortSlotSelectionStopsAndHandsBackFromAnotherThread) {
+// An identification thread borrows the terminal's port and gives it back.
+TEST_F(TerminalForm, PortSlotChoiceLendsTheTerminalsPortFromAnotherThread) {
   const auto sim = StartSim({"--model", "none"});
   m_settings.SetText(TSetting::DebugComPort1, kSimPort);
+  m_settings.SetText(TSetting::BaudRate1, "19200");
   m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
   TDebugForm* form = m_terminals.Terminal(1);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->Session().ThreadRunning());
-  ASSERT_EQ(TerminalPlaces(), &m_terminals);
+  const auto speed = [] {
+    termios t{};
+    ::tcgetattr(PortSlot(1).Handle(), &t);
+    return ::cfgetospeed(&t);
+  };
 
   std::atomic<int> step{0};
+  int slot = 0;
   std::thread scan([&] {
-    EXPECT_TRUE(TerminalPlaces()->Exists(1));
-    EXPECT_EQ(TerminalPlaces()->FirstFree(), 2);
-    TerminalPlaces()->TerminateThread(1);
+    std::uint32_t error = 0;
+    slot = AcquirePortSlot(kSimPort, false, error);
     step = 1;
     while (step != 2) std::this_thread::yield();
-    TerminalPlaces()->HandBack(1);
+    ReleasePortSlot(slot);
     step = 3;
   });
   EXPECT_TRUE(WaitUntil([&] { return step == 1; }));
+  EXPECT_EQ(slot, 1);
   EXPECT_FALSE(form->Session().ThreadRunning());
-  EXPECT_TRUE(PortSlot(1).Opened());
+  EXPECT_EQ(speed(), static_cast<speed_t>(B9600));
   step = 2;
   EXPECT_TRUE(WaitUntil([&] { return step == 3; }));
   scan.join();
   EXPECT_TRUE(form->Session().ThreadRunning());
+  EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
 }
 
 TEST_F(TerminalForm, FourTerminalsAtMost) {
