@@ -6,6 +6,7 @@
 #include "expressions.h"
 #include "models.h"
 #include "scanner.h"
+#include "statements.h"
 #include "stream_text.h"
 #include "tokenizer_test_support.h"
 
@@ -34,6 +35,18 @@ protected:
   // Scans a TM2C 2.5 source, with $ZIRKO naming the model, and parses one expression from
   // its start into buffer 0.
   bool Parse(const std::string& source, const TParseMode& mode, int depth = 0) {
+    Scan(source);
+    ClearExpression(Ctx());
+    Ctx().Expressions.Depth = depth;
+    try {
+      ParseExpression(Ctx(), mode);
+      return true;
+    } catch (const ETokenizeError&) {
+      return false;
+    }
+  }
+
+  void Scan(const std::string& source) {
     test::LoadText(Record(), source, mdTM2C);
     Record().Version = kVersion25;
     Ctx().LanguageFlag = true;
@@ -43,14 +56,6 @@ protected:
     ScanSource(Ctx(), false);
     ScanSource(Ctx(), true);
     Ctx().Elements.Cursor = 0;
-    ClearExpression(Ctx());
-    Ctx().Expressions.Depth = depth;
-    try {
-      ParseExpression(Ctx(), mode);
-      return true;
-    } catch (const ETokenizeError&) {
-      return false;
-    }
   }
 
   // Buffer 0 as written to the token stream.
@@ -273,6 +278,40 @@ TEST_F(ExpressionTest, ConditionEvaluatorDivisionByZero) {
   ASSERT_TRUE(Parse("10 / (2 - 2)\n", kCondCompile)) << Failure();
   EXPECT_THROW(EvaluateCondition(Ctx()), ETokenizeError);
   EXPECT_EQ(test::MessageNumber(Record()), 113);
+}
+
+// The items of a #CASE line against a #SELECT on $ZIRKO (TM2C here), evaluated as the
+// conditional compilation evaluates them.
+TEST_F(ExpressionTest, ConditionalCompileCaseItems) {
+  const struct {
+    const char* Items;
+    const char* Expected;  // the condition's value, or the message
+  } cases[] = {
+      {"TM2C", "65535"},        {"TM2A", "0"},          {"TM2, TM2C", "65535"},
+      {"TM2A TO TM2D", "65535"}, {"TM2D TO TM2F", "0"}, {"> TM2B", "65535"},
+      {"<= TM2A", "0"},         {"1 + 4", "65535"},     {"TM2, 2 TO 3, >= 7", "0"},
+      {"1 MIN 5", "189 at 2+3"}, {"B0", "195 at 0+2"},  {"1 AND 2", "142 at 2+3"},
+      {"1 HIGH", "130 at 2+4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Items);
+    const std::string selector = "$ZIRKO\n";
+    Scan(selector + c.Items + "\n");
+    TNestEntry select;
+    select.Kind = nkSelect;
+    select.ExprStart = 0;
+    Ctx().Elements.Cursor = 2;
+    ClearExpression(Ctx());
+    Ctx().Expressions.Depth = 0;
+    try {
+      CompileCaseItems(Ctx(), select, true);
+      EXPECT_EQ(std::to_string(EvaluateCondition(Ctx())), c.Expected);
+      EXPECT_EQ(NextElement(Ctx()).Kind, ekEndOfLine);
+    } catch (const ETokenizeError&) {
+      Record().ErrorStart -= static_cast<std::int32_t>(selector.size());
+      EXPECT_EQ(Failure(), c.Expected);
+    }
+  }
 }
 
 }  // namespace

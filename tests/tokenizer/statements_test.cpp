@@ -73,6 +73,15 @@ protected:
     }
   }
 
+  // Scans a 2.5 source and empties the stream, for calling the operand operations directly.
+  void Prepare(const std::string& source) {
+    test::ScanProgram(Ctx(), source, mdTM2, kVersion25);
+    std::fill(std::begin(Record().EEPROM), std::end(Record().EEPROM), 0);
+    std::fill(std::begin(Record().EEPROMFlags), std::end(Record().EEPROMFlags), 0);
+    ResetStream(Ctx());
+    Ctx().Elements.Cursor = 0;
+  }
+
   std::string Bits() { return test::ProgramBits(Record(), 0, Ctx().Stream.BitPointer); }
 
   std::string Failure() {
@@ -398,6 +407,81 @@ TEST_F(StatementTest, EmptyStatements) {
   emptyElse.Ref("else").Mark("t").Constant(1).Command(5).Command(9).Ref("end");
   emptyElse.Mark("else").Mark("end").Constant(2).Command(5).Command(0);
   EXPECT_EQ(Bits(), emptyElse.Text());
+}
+
+TEST_F(StatementTest, ExpectationsAndTheirMessages) {
+  const struct {
+    EExpect What;
+    const char* Right;
+    int Message;
+  } cases[] = {
+      {EExpect::Comma, ",", 133},        {EExpect::Equals, "=", 150},
+      {EExpect::To, "TO", 152},          {EExpect::LeftParen, "(", 119},
+      {EExpect::RightParen, ")", 120},   {EExpect::LeftBracket, "[", 121},
+      {EExpect::RightBracket, "]", 122}, {EExpect::Question, "?", 116},
+      {EExpect::Backslash, "\\", 118},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Right);
+    Prepare(std::string(c.Right) + "\n");
+    EXPECT_NO_THROW(Expect(Ctx(), c.What));
+    EXPECT_EQ(Ctx().Elements.Cursor, 1);
+    Prepare("HIGH\n");
+    EXPECT_THROW(Expect(Ctx(), c.What), ETokenizeError);
+    EXPECT_EQ(Failure(), std::to_string(c.Message) + " at 0+4");
+  }
+  Prepare("<\n");
+  EXPECT_THROW(Expect(Ctx(), EExpect::Equals), ETokenizeError);  // another comparison
+  EXPECT_EQ(test::MessageNumber(Record()), 150);
+}
+
+TEST_F(StatementTest, OptionalMarksSeparatorsAndStatementEnds) {
+  Prepare("? \\ 1\n");
+  EXPECT_FALSE(OptionalBackslash(Ctx()));
+  EXPECT_TRUE(OptionalQuestion(Ctx()));
+  EXPECT_FALSE(OptionalQuestion(Ctx()));
+  EXPECT_TRUE(OptionalBackslash(Ctx()));
+  EXPECT_EQ(NextElement(Ctx()).Kind, ekConstant);
+
+  Prepare(", ] 1\n");
+  EXPECT_TRUE(BracketListSeparator(Ctx()));
+  EXPECT_FALSE(BracketListSeparator(Ctx()));
+  EXPECT_EQ(Bits(), "10");
+  EXPECT_THROW(BracketListSeparator(Ctx()), ETokenizeError);
+  EXPECT_EQ(Failure(), "134 at 4+1");
+
+  Prepare(", :\n]\n");  // in 2.5 a line end right after a comma continues the line
+  EXPECT_TRUE(LineListSeparator(Ctx()));
+  EXPECT_FALSE(LineListSeparator(Ctx()));
+  EXPECT_EQ(Bits(), "10");
+  EXPECT_TRUE(ExpectStatementEnd(Ctx()));  // the `:` was left for the statement end
+  EXPECT_THROW(LineListSeparator(Ctx()), ETokenizeError);
+  EXPECT_EQ(Failure(), "130 at 4+1");
+
+  Prepare(": 1\n");
+  EXPECT_TRUE(ExpectStatementEnd(Ctx()));
+  EXPECT_THROW(ExpectStatementEnd(Ctx()), ETokenizeError);
+  EXPECT_EQ(Failure(), "129 at 2+1");
+}
+
+TEST_F(StatementTest, OperandsWrittenWithAndWithoutTheLeadingBit) {
+  Prepare("B0 + 1, W1(2)\n");
+  Push(Ctx(), 0, false);
+  Expect(Ctx(), EExpect::Comma);
+  const int target = Ctx().Elements.Cursor;
+  Store(Ctx(), 1);
+  Ctx().Elements.Cursor = target;
+  VariableTo(Ctx(), 2, 0);
+  Flush(Ctx(), 2, true);
+  PushConstant(Ctx(), 5, false);
+  PushConstant(Ctx(), 5, true);
+  // X(B0 + 1); T(W1(2)): index, indexed word write, 0; E(W1(2)) as an indexed read; X(5); K(5)
+  EXPECT_EQ(Bits(), test::Packed(kB0 + K(1) + Op(15) + "100001 0 1 111111 0100 0" +
+                                 "1 100001 0 1 110111 0100" + test::ConstantItem(5) + K(5)));
+  EXPECT_EQ(Ctx().Expressions.Depth, 1);
+  Prepare("5\n");
+  EXPECT_THROW(VariableTo(Ctx(), 1, 0), ETokenizeError);
+  EXPECT_EQ(Failure(), "135 at 0+1");
 }
 
 TEST_F(StatementTest, LabelAtTheEndOfTheSourceNeedsNoColon) {
