@@ -12,7 +12,8 @@ add_library(zirko_terminal_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal/Tm1Report.cpp)
 target_include_directories(zirko_terminal_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_terminal_core PUBLIC
-  Qt6::Core zirko_serial zirko_portlist zirko_settings zirko_screen zirko_macros zirko_module_facts)
+  Qt6::Core zirko_serial zirko_portlist zirko_settings zirko_screen zirko_macros
+  zirko_module_facts)
 
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_terminal STATIC
