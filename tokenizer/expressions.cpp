@@ -229,8 +229,9 @@ void TExpressionParser::EmitOperand(const TElement& element) {
 
 TExpressionParser::EState TExpressionParser::AfterOperand() {
   EmitAboveMarker();
-  TElement element = NextElement(m_ctx);
-  if (m_mode.CaseLimit > 0 && LastElementIndex(m_ctx) == m_mode.CaseLimit) {
+  const TElement element = NextElement(m_ctx);
+  // The first element read at or past the item after the jump is the item itself.
+  if (m_mode.CaseLimit > 0 && LastElementIndex(m_ctx) >= m_mode.CaseLimit) {
     m_mode.CaseLimit = -1;
     if (element.Kind != ekCompare) {
       BackElement(m_ctx);
@@ -343,7 +344,8 @@ void TExpressionParser::CompileVariable(TTokenizerContext& ctx, std::uint16_t va
   EmitVariableItem(ctx, selected, indexed, write);
 }
 
-// Pushes a binary operator's two operands off the evaluator's stack and applies it.
+// A two-operand item of the condition evaluator on 16-bit values (results above 16 bits
+// are cut by the stack).
 std::uint32_t ApplyBinary(TTokenizerContext& ctx, int op, std::uint32_t a, std::uint32_t b) {
   switch (op) {
     case opAnd: return a & b;
