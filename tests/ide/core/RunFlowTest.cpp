@@ -108,30 +108,37 @@ TEST_F(RunTest, DuplicateModulesAreChosenInTheProgressWindow) {
   m_ports.Add(93, {"--model", "TM1"});
   m_ports.Add(94, {"--model", "TM1"});
   Start(kCounter);
-  m_prompts.ChosenRow = 1;
-  ASSERT_TRUE(m_core->Run());
   const std::string tm1 = " DEVICE=BASIC Zirko 1 VERSION=v1.4 LOOPBACK=No ECHO=No";
-  EXPECT_EQ(Sorted(Lines(), 1, 2),
-            (std::vector<std::string>{Success(), "INF:552-PORT=COM93" + tm1,
-                                      "INF:552-PORT=COM94" + tm1,
-                                      "EVT:501-Duplicate devices found.",
-                                      "EVT:502-User selected device on COM94.",
-                                      "EVT:503-Downloading to COM94.",
-                                      "EVT:352-Download successful!"}));
+  const std::vector<std::string> scanned = {Success(), "INF:552-PORT=COM93" + tm1,
+                                            "INF:552-PORT=COM94" + tm1};
+  // With /NoPrompts nobody is asked.
+  ResultWriter().SetSwitchSet(shellswitch::kDownload | shellswitch::kNoPrompts);
+  EXPECT_FALSE(m_core->Run());
+  std::vector<std::string> expected = scanned;
+  expected.push_back("ERR:306-Duplicate devices found.  Select COM port of desired unit.");
+  EXPECT_EQ(Sorted(Lines(), 1, 2), expected);
+  EXPECT_EQ(m_prompts.Shown, QStringList{});
+
+  // Closing the progress window without a choice cancels.
+  ResultWriter().SetSwitchSet(0);
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines().back(), "EVT:351-User cancelled device selection.");
   EXPECT_EQ(m_prompts.Shown,
             QStringList{"choose: There is more than one BASIC Zirko 1 connected to your "
                         "computer. Please click on the desired unit from the list below and "
                         "click the download button."});
 
-  // Closing the window without a choice cancels; with /NoPrompts nobody is asked.
-  m_prompts.ChosenRow = -1;
-  EXPECT_FALSE(m_core->Run());
-  EXPECT_EQ(Lines().back(), "EVT:351-User cancelled device selection.");
-  ResultWriter().SetSwitchSet(shellswitch::kDownload | shellswitch::kNoPrompts);
-  EXPECT_FALSE(m_core->Run());
-  EXPECT_EQ(Lines().back(),
-            "ERR:306-Duplicate devices found.  Select COM port of desired unit.");
-  EXPECT_EQ(m_prompts.Shown.size(), 2);
+  m_prompts.ChosenRow = 1;
+  const std::size_t before = Lines().size();
+  ASSERT_TRUE(m_core->Run());
+  expected = scanned;
+  expected.insert(expected.end(), {"EVT:501-Duplicate devices found.",
+                                   "EVT:502-User selected device on COM94.",
+                                   "EVT:503-Downloading to COM94.",
+                                   "EVT:352-Download successful!"});
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(Sorted({lines.begin() + before, lines.end()}, 1, 2), expected);
+  EXPECT_EQ(SimLog(0)["eeprom"].size(), 0u) << "the other module was not programmed";
 }
 
 TEST_F(RunTest, NoModuleOnTheNamedPortGives302AndTheDialog) {
