@@ -330,10 +330,21 @@ void TakeSnapshot(const TTokenizeRecord& record, TCompileSnapshot& shot) {
   std::memcpy(shot.Packets, record.Packets, sizeof shot.Packets);
 }
 
-// Nothing carries over between calls: the same call again gives the same result.
+// A failed compile in between, whose error span a stale span would show.
+void LeaveErrorSpan(TTokenizer& tokenizer) {
+  static constexpr std::string_view kFailing = "\n\n\nx = %2\n";
+  TTokenizeRecord& record = tokenizer.Record();
+  std::memcpy(record.Source, kFailing.data(), kFailing.size());
+  record.SourceLength = static_cast<std::int32_t>(kFailing.size());
+  record.Model = 2;
+  tokenizer.Tokenize(false, false, false);
+}
+
+// Nothing carries over between calls: after another failing call, the same call gives the
+// same result.
 void CheckRepeatable(TChecker& check, const TTokenizeRecord& record,
                      const TCompileSnapshot& shot) {
-  const char* call = "repeated full compile";
+  const char* call = "full compile after a failed one";
   check.Require(record.Succeeded == shot.Succeeded &&
                     std::strcmp(record.ErrorText, shot.ErrorText) == 0 &&
                     record.ErrorStart == shot.ErrorStart && record.ErrorLength == shot.ErrorLength,
@@ -391,6 +402,7 @@ std::string CheckInput(TTokenizer& tokenizer, std::span<const std::uint8_t> inpu
   CheckFullCompile(check, record, g_text.Model);
   TakeSnapshot(record, g_first);
 
+  LeaveErrorSpan(tokenizer);
   LoadRecord(record, g_text, g_text.Model);
   returned = tokenizer.Tokenize(false, false, false);
   CheckCommon(check, record, kFullCompile, returned, length, tm1);
