@@ -111,7 +111,7 @@ void CompileOn(TTokenizerContext& ctx);
 
 inline constexpr int kDepthCarried = -1;
 
-// An expression held in buffer `slot` (1..3) for later.
+// An expression in buffer `slot`: 1..3 hold it while later arguments compile in buffer 0.
 void ArgumentTo(TTokenizerContext& ctx, int slot, int depth, bool pin = false);
 
 // An expression written at once: E(x) when withBit, else X(x).
@@ -120,8 +120,8 @@ void Push(TTokenizerContext& ctx, int depth, bool withBit = true, bool pin = fal
 // A condition written at once as E(condition), depth 0.
 void PushCondition(TTokenizerContext& ctx);
 
-// The next element as a variable read / write item in buffer `slot`; a variable or PIN
-// name is required ("135-Expected a variable"); a PIN name writes OUTn.
+// The next element as a variable read / write item in buffer `slot` (0..3); a variable or
+// PIN name is required ("135-Expected a variable"); a PIN name writes OUTn.
 void VariableTo(TTokenizerContext& ctx, int slot, int depth);
 void TargetTo(TTokenizerContext& ctx, int slot, int depth);
 
