@@ -19,7 +19,7 @@ struct TStopRequested {};
 
 }  // namespace
 
-TEventThread::TEventThread(TSerial& port, std::recursive_timed_mutex& portLock, TClient& client)
+TEventThread::TEventThread(TSerial& port, std::recursive_mutex& portLock, TClient& client)
     : m_port(port), m_portLock(portLock), m_client(client) {}
 
 TEventThread::~TEventThread() { Terminate(); }
@@ -124,11 +124,18 @@ void TEventThread::Main() {
   m_changed.notify_all();
 }
 
-std::unique_lock<std::recursive_timed_mutex> TEventThread::LockPort() {
-  std::unique_lock lock(m_portLock, std::defer_lock);
-  while (!lock.try_lock_for(std::chrono::milliseconds(kTerminateWaitSliceMs)))
-    if (Terminating()) throw TStopRequested{};
-  return lock;
+// Retries while the window thread holds the lock, until termination is requested.
+std::unique_lock<std::recursive_mutex> TEventThread::LockPort() {
+  std::unique_lock port(m_portLock, std::try_to_lock);
+  while (!port.owns_lock()) {
+    std::unique_lock state(m_lock);
+    if (m_changed.wait_for(state, std::chrono::milliseconds(kTerminateWaitSliceMs),
+                           [this] { return m_terminate; }))
+      throw TStopRequested{};
+    state.unlock();
+    port.try_lock();
+  }
+  return port;
 }
 
 void TEventThread::WaitUntilReleased() {

@@ -39,7 +39,7 @@ class TEventThread {
   // `portLock` guards the port against the window thread's own calls; WaitEvent runs
   // without it so that CancelEvents can end it. While stopping, the thread gives up
   // waiting for the lock: the window thread may hold it while it waits for the thread.
-  TEventThread(TSerial& port, std::recursive_timed_mutex& portLock, TClient& client);
+  TEventThread(TSerial& port, std::recursive_mutex& portLock, TClient& client);
   ~TEventThread();
   TEventThread(const TEventThread&) = delete;
   TEventThread& operator=(const TEventThread&) = delete;
@@ -63,12 +63,12 @@ class TEventThread {
   void ReceivePlain();
   void ReceiveTm1();
   void HandOver(const std::function<void()>& work);
-  std::unique_lock<std::recursive_timed_mutex> LockPort();
+  std::unique_lock<std::recursive_mutex> LockPort();
   bool Terminating() const;
   void CancelWait();
 
   TSerial& m_port;
-  std::recursive_timed_mutex& m_portLock;
+  std::recursive_mutex& m_portLock;
   TClient& m_client;
   std::optional<TTm1DebugTable> m_tm1;
   std::array<std::uint8_t, kStagingSize> m_staging{};

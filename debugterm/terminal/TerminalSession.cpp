@@ -34,8 +34,8 @@ TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode) {
   return c;
 }
 
-std::recursive_timed_mutex& TerminalPortLock(int terminal) {
-  static std::array<std::recursive_timed_mutex, kTerminalCount> locks;
+std::recursive_mutex& TerminalPortLock(int terminal) {
+  static std::array<std::recursive_mutex, kTerminalCount> locks;
   if (terminal < 1 || terminal > kTerminalCount)
     throw std::out_of_range("No debug terminal " + std::to_string(terminal));
   return locks[static_cast<std::size_t>(terminal - 1)];

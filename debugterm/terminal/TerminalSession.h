@@ -57,7 +57,7 @@ TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode);
 // Guards terminal n's port slot between its event thread and the window thread; whoever
 // else writes to the slot while the terminal runs (the final byte of a download) takes it.
 // Recursive: an error box shown during a port call lets the window thread come back in.
-std::recursive_timed_mutex& TerminalPortLock(int terminal);
+std::recursive_mutex& TerminalPortLock(int terminal);
 
 // The window side of a session; every call comes in the window thread.
 class TTerminalView {
