@@ -50,13 +50,9 @@ constexpr int kCloseButtonMargin = 4;   // pixels from the right edge
 const QColor kLampGreen(0x00, 0x80, 0x00);
 const QColor kLampLime(0x00, 0xFF, 0x00);
 
-// The setting controls, in the order of their places below.
-enum class TPanelControl {
-  PortLabel, ComPort, BaudLabel, BaudRate, ParityLabel, Parity, DataBitsLabel, DataBits,
-  FlowLabel, FlowControl, DtrBox, RtsBox,
-  TxLamp, TxLabel, RxLamp, RxLabel, DsrLamp, DsrLabel, CtsLamp, CtsLabel, Count
-};
-constexpr int kPanelControlCount = static_cast<int>(TPanelControl::Count);
+// The setting controls: each list with its label before it, DTRBox, RTSBox, and each lamp
+// with its label after it.
+constexpr int kPanelControlCount = 5 * 2 + 2 + kLampCount * 2;
 
 struct TPlace {
   QRect OneRow;   // panel 41 pixels high, window wider than 566 pixels
