@@ -78,7 +78,7 @@ TEST_F(DriverTest, EveryCallStartsAfresh) {
 TEST_F(DriverTest, DirectiveWordsGetTheirValuesBeforeTheFullScan) {
   ASSERT_FALSE(Tokenize("'{$ZIRKO TM2C}\n'{$TBASIC 2.5}\n'{$PORT COM7}\nB0 = $PORT + $ZIRKO",
                         false, false, mdTM2D));
-  ExpectFailure(157, 0, 0);
+  ExpectFailure(141, 49, 5);  // directive words are operands only in conditional compilation
   const TElementList& list = m_tokenizer.Context().Elements;
   ASSERT_GE(list.EndMark, 5);
   EXPECT_EQ(list.Items[2].Kind, ekDirective);

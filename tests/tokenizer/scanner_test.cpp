@@ -167,7 +167,7 @@ TEST(ScannerLimits, ListHoldsTheLastElementThatFits) {
   TTokenizer tokenizer;
   test::LoadText(tokenizer.Record(), "'{$ZIRKO TM2}\n" + Ones(10239));
   EXPECT_FALSE(tokenizer.Tokenize(false, true, false));
-  EXPECT_EQ(test::MessageNumber(tokenizer.Record()), 157);
+  EXPECT_EQ(test::MessageNumber(tokenizer.Record()), 149);  // the scan itself succeeded
   EXPECT_EQ(tokenizer.Context().Elements.EndMark, kMaxElements);
 }
 
