@@ -1,8 +1,19 @@
 #include "ZirkowOperations.h"
 
-#include "EditorCore.h"
+#include "WindowlessEditor.h"
 
+#include "dialogs/DisplayPlatform.h"
 #include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+constexpr int kUserWaitSliceMs = 100;  // between checks for a window the user closes
+
+}  // namespace
 
 // The editor core reads the same bits from the result writer's switch set.
 static_assert(shellswitch::kTokenize == kSwitchTokenize);
@@ -12,28 +23,46 @@ static_assert(shellswitch::kUpdates == kSwitchUpdates);
 static_assert(shellswitch::kNoDebug == kSwitchNoDebug);
 static_assert(shellswitch::kNoPrompts == kSwitchNoPrompts);
 
-TZirkowOperations::TZirkowOperations(TEditorCore& core, TSettings& settings)
-    : m_core(core), m_settings(settings) {}
+TZirkowOperations::TZirkowOperations(TWindowlessEditor& editor) : m_editor(editor) {}
 
 void TZirkowOperations::Execute(const TRunState& state) {
-  if (!state.ForcedPort.isEmpty()) m_settings.SetText(TSetting::ComPort, state.ForcedPort);
+  if (!state.ForcedPort.isEmpty())
+    m_editor.Settings().SetText(TSetting::ComPort, state.ForcedPort);
   switch (Operation(state.Switches)) {
     case TOperation::Tokenize: Tokenize(state); break;
-    case TOperation::Identify:
-    case TOperation::Download: ReportUnavailable(state); break;
+    case TOperation::Identify: Identify(state); break;
+    case TOperation::Download: Download(state); break;
     case TOperation::None: break;
   }
 }
 
-// Until the Run and Identify flows are part of the program, their commands end at once with
-// an error line (its EOT ends a pipe reply).
-void TZirkowOperations::ReportUnavailable(const TRunState& state) {
-  const char* name = Operation(state.Switches) == TOperation::Identify ? "Identify" : "Download";
-  m_core.ReportError(QStringLiteral("%1 is not available in this build of Zirkow.").arg(name));
-}
-
 // A file that cannot be opened has been reported by the opening, which ends the command.
 void TZirkowOperations::Tokenize(const TRunState& state) {
-  if (!m_core.OpenFile(state.FileName, false)) return;
-  m_core.TokenizeOperation(m_core.Pages().Active());
+  TEditorCore& core = m_editor.Core();
+  if (!core.OpenFile(state.FileName, false)) return;
+  core.TokenizeOperation(core.Pages().Active());
+}
+
+// Without /NoPrompts the user closes the progress window that shows what was found.
+void TZirkowOperations::Identify(const TRunState& state) {
+  m_editor.Core().Identify();
+  if (state.Switches & kSwitchNoPrompts) return;
+  while (m_editor.ProgressShown()) {
+    QCoreApplication::processEvents();
+    QThread::msleep(kUserWaitSliceMs);
+  }
+}
+
+void TZirkowOperations::Download(const TRunState& state) {
+  TEditorCore& core = m_editor.Core();
+  if (!core.OpenFile(state.FileName, false)) return;
+  TEditorPage* page = core.Pages().Active();
+  core.Run();
+  core.CloseProjectSilently(page);
+}
+
+void TZirkowOperations::WaitForFirstTerminal() {
+  if (DialogsUnattended()) return;
+  while (m_editor.TerminalOpen(1))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kUserWaitSliceMs);
 }

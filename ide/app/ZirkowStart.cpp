@@ -1,77 +1,37 @@
 #include "ZirkowStart.h"
 
+#include "WindowlessEditor.h"
 #include "ZirkowOperations.h"
 
-#include "EditorCore.h"
-#include "EditorPrompts.h"
 #include "dialogs/DisplayPlatform.h"
 #include "dialogs/ErrorBox.h"
 #include "dialogs/MsgForm.h"
 #include "pipe/EditorPipeMode.h"
-#include "portlist/PortMetrics.h"
-#include "ports/PortDiscovery.h"
 #include "resultlines/ResultLines.h"
 #include "settings/Settings.h"
-#include "tokenizer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kExitWindowUnavailable = 2;
 
-// The port list decides which $PORT names are known (message 216).
-class TKnownPorts {
- public:
-  explicit TKnownPorts(TSettings& settings) {
-    m_metrics.SetRules(settings.Text(TSetting::SerialSearchRules).toStdString());
-    try {
-      m_metrics.Rescan();
-    } catch (const EPortDiscovery&) {
-      // No port is known then; every $PORT name is reported.
-    }
-  }
-  bool Known(const QString& port) const {
-    return m_metrics.PortIndex(port.toUpper().toStdString()) >= 0;
-  }
-
- private:
-  TPortMetrics m_metrics;
-};
-
-// What batch and pipe modes run on: the editor pages and the flows without windows.
-class TWindowlessEditor {
- public:
-  explicit TWindowlessEditor(TSettings& settings)
-      : m_ports(settings),
-        m_core(TShellServices{settings, ResultWriter(), m_prompts, m_tokenizer,
-                              [this](const QString& port) { return m_ports.Known(port); }}),
-        m_operations(m_core, settings) {
-    m_core.Pages().NewPage(true);
-  }
-  TZirkowOperations& Operations() { return m_operations; }
-
- private:
-  TSilentPrompts m_prompts;
-  zirko::TTokenizer m_tokenizer;
-  TKnownPorts m_ports;
-  TEditorCore m_core;
-  TZirkowOperations m_operations;
-};
-
+// The result lines are the outcome; the exit code is always 0.
 int RunBatch(TSettings& settings, const TRunState& state) {
-  TWindowlessEditor editor(settings);
-  editor.Operations().Execute(state);
+  TWindowlessEditor editor(settings, false);
+  TZirkowOperations operations(editor);
+  operations.Execute(state);
+  operations.WaitForFirstTerminal();
   return 0;
 }
 
 int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& context) {
-  TWindowlessEditor editor(settings);
+  TWindowlessEditor editor(settings, true);
+  TZirkowOperations operations(editor);
   TEditorPipeMode pipeMode(ResultWriter(), state, context);
   try {
     pipeMode.Start();
@@ -79,7 +39,7 @@ int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& cont
     ReportError(failure.Message());
     return 0;
   }
-  pipeMode.Run([&](const TRunState& command) { editor.Operations().Execute(command); });
+  pipeMode.Run([&](const TRunState& command) { operations.Execute(command); });
   return 0;
 }
 

@@ -1,6 +1,6 @@
 if(NOT ZIRKO_CORE_ONLY)
   zirko_add_test(NAME test_zirkow SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowTest.cpp
-    LIBS Qt6::Core)
+    LIBS zirko_test_comm Qt6::Core)
   target_compile_definitions(test_zirkow PRIVATE
     ZIRKO_TEST_ZIRKOW="$<TARGET_FILE:Zirkow>"
     ZIRKO_TEST_PIPE_MASTER="$<TARGET_FILE:zirko_test_pipe_master>"

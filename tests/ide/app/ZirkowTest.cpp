@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CommFixture.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -253,6 +256,77 @@ TEST_F(ZirkowProgram, MasterThatCannotStart) {
   EXPECT_EQ(run.Output, Line("ERR:", "007-Can not create child process."));
   EXPECT_EQ(RunZirkow({"/Pipe", "absent"}).Output,
             Line("ERR:", "051-File not found: 'absent.exe'."));
+}
+
+// Simulated modules on pseudo-terminals, listed through ZIRKO_PORTMAP while they live.
+class ZirkowModules : public ZirkowProgram {
+ protected:
+  void SetUp() override {
+    ZirkowProgram::SetUp();
+    Write("small.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+    Write("other.tma", "'{$ZIRKO TM2A}\r\nEND\r\n");
+    m_ports = std::make_unique<TSimPorts>();
+    m_ports->Add(61, {"--model", "TM2"});
+    m_ports->Publish();
+  }
+  // The simulators end before the test looks for children left behind.
+  void TearDown() override {
+    m_ports.reset();
+    ZirkowProgram::TearDown();
+  }
+  QString Found() const {
+    return "552-PORT=COM61 DEVICE=BASIC Zirko 2 VERSION=v1.0 LOOPBACK=No ECHO=Yes";
+  }
+  QString Tokenized(const char* file) const {
+    return "551-PROGRAM=0:" + Path(file) + " STATUS=Tokenize Successful";
+  }
+
+  std::unique_ptr<TSimPorts> m_ports;
+};
+
+TEST_F(ZirkowModules, IdentifyAndDownloadInBatch) {
+  EXPECT_EQ(RunZirkow({"/Identify", "/NoPrompts"}).Output,
+            Line("INF:", Found()) + Line("EVT:", "353-One or more BASIC Zirkos found."));
+  EXPECT_EQ(RunZirkow({"/Com61", "/Identify"}).Output,
+            Line("INF:", Found()) + Line("EVT:", "353-One or more BASIC Zirkos found."));
+  EXPECT_EQ(RunZirkow({"/Com9", "/Identify"}).Output,
+            Line("ERR:", "253-Serial port COM9 does not exist or is excluded.  Unable to scan "
+                         "for BASIC Zirko."));
+  const TRun download = RunZirkow({"/Download", "/Updates", "/NoDebug", "small.tm2"});
+  EXPECT_EQ(download.ExitCode, 0);
+  EXPECT_EQ(download.Output, Line("INF:", Tokenized("small.tm2")) + Line("INF:", Found()) +
+                                 Line("EVT:", "503-Downloading to COM61.") +
+                                 Line("INF:", "553-SLOT=0 PROGRESS=100%") +
+                                 Line("EVT:", "352-Download successful!"));
+  // Nobody answers the mismatch question: the command ends without a further line.
+  EXPECT_EQ(RunZirkow({"/Download", "other.tma"}).Output,
+            Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()));
+}
+
+TEST_F(ZirkowModules, DownloadAndIdentifyThroughThePipes) {
+  Write("script.txt", "/Download /Updates small.tm2\n/Download other.tma\n"
+                      "/Com61 /Identify /NoPrompts\n");
+  EXPECT_EQ(RunZirkow({"/Pipe", ZIRKO_TEST_PIPE_MASTER}).ExitCode, 0);
+  m_ports.reset();
+  ASSERT_TRUE(ReapOrphans());
+  const auto visible = [](const QByteArray& line) {
+    return QByteArray(line).replace('\x01', "^A").replace('\x04', "^D").replace('\r', "^M");
+  };
+  EXPECT_EQ(Read(Path("master.log")),
+            "arguments 0, input pipe, output pipe, extra handles none\n"
+            "> /Download /Updates small.tm2\n" +
+                visible(Line("INF:", Tokenized("small.tm2")) + Line("INF:", Found()) +
+                        Line("EVT:", "503-Downloading to COM61.") +
+                        Line("INF:", "553-SLOT=0 PROGRESS=100%") +
+                        Line("EVT:", "352-Download successful!")) +
+                "\n= EOT\n> /Download other.tma\n" +
+                visible(Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()) +
+                        Line("ERR:", "No module of the program's model found; no other model "
+                                     "was chosen.")) +
+                "\n= EOT\n> /Com61 /Identify /NoPrompts\n" +
+                visible(Line("INF:", Found()) +
+                        Line("EVT:", "353-One or more BASIC Zirkos found.")) +
+                "\n= EOT\nend\n");
 }
 
 // The process ids whose parent is the given one and whose name is the given one.

@@ -1,0 +1,84 @@
+#include "WindowlessEditor.h"
+
+#include "RetokenizeModel.h"
+
+#include "macros/MacroFile.h"
+#include "dialogs/DisplayPlatform.h"
+#include "ports/PortDiscovery.h"
+#include "resultlines/ResultLines.h"
+#include "settings/Settings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <filesystem>
+
+namespace {
+
+void LoadSearchList(TPortMetrics& list, const TSettings& settings) {
+  list.SetRules(settings.Text(TSetting::SerialSearchRules).toStdString());
+  try {
+    list.Rescan();
+  } catch (const EPortDiscovery&) {
+    // No port is listed then: scans report 251, $PORT names 216.
+  }
+}
+
+void LoadMacros(TMacroSet& macros, const TSettings& settings) {
+  const QString file = settings.Text(TSetting::MacroKeyFile);
+  if (file.isEmpty() || !QFile::exists(file)) return;
+  LoadMacroFile(std::filesystem::path(QFile::encodeName(file).toStdString()), macros);
+}
+
+TTerminalMode TerminalModeOf(int model) {
+  return model == kTM1 ? TTerminalMode::Tm1 : TTerminalMode::SecondGeneration;
+}
+
+}  // namespace
+
+int TWindowlessPrompts::ModuleMismatch(TRetokenizeModel& dialog) {
+  const int result = TSilentPrompts::ModuleMismatch(dialog);
+  if (m_pipeMode && ModelOfRetokenizeResult(result) == kNoModel)
+    ReportError(QString::fromLatin1(kMismatchUnanswered));
+  return result;
+}
+
+TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
+    : m_settings(settings),
+      m_pipeMode(pipeMode),
+      m_prompts(pipeMode),
+      m_progressForm(m_progress),
+      m_terminals(settings, &m_searchList, m_macros, *this),
+      m_core(TShellServices{settings, ResultWriter(), m_prompts, m_tokenizer,
+                            [this](const QString& port) {
+                              return m_searchList.PortIndex(port.toUpper().toStdString()) >= 0;
+                            }}) {
+  LoadSearchList(m_searchList, settings);
+  LoadMacros(m_macros, settings);
+  TProgressFormHooks hooks;
+  hooks.Silent = &TWindowlessEditor::Silent;
+  m_progressForm.SetHooks(std::move(hooks));
+  QObject::connect(&m_progress, &TProgressModel::CloseRequested, &m_progressForm,
+                   &TProgressForm::CloseAfterRepaint);
+  QObject::connect(&m_core, &TEditorCore::ProgressWanted, &m_progressForm,
+                   [this](bool downloadMode) { ShowProgress(downloadMode); });
+  m_core.SetCommunication(&m_searchList, &m_progress);
+  m_core.OpenTerminal = [this](int place, int model) {
+    m_terminals.OpenTerminal(place, TerminalModeOf(model), model, true);
+  };
+  m_core.Pages().NewPage(true);
+}
+
+TWindowlessEditor::~TWindowlessEditor() { m_core.OpenTerminal = nullptr; }
+
+bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }
+
+// At the screen centre, as batch and pipe modes place it.
+void TWindowlessEditor::ShowProgress(bool downloadMode) {
+  const bool sourceIsTM1 = m_core.CurrentModel() == kTM1;
+  m_progressForm.ShowFor(downloadMode, false, {}, {}, sourceIsTM1,
+                         m_settings.Boolean(TSetting::IgnoreTM1));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    m_progressForm.move(screen->availableGeometry().center() - m_progressForm.rect().center());
+}
