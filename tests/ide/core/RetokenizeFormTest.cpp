@@ -14,12 +14,13 @@
 
 namespace {
 
-QApplication& App() {
+// Never destroyed: Qt's input devices must not outlive it at exit.
+QApplication* App() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  return qApp;
 }
 
 class RetokenizeFormTest : public ::testing::Test {
@@ -37,7 +38,7 @@ class RetokenizeFormTest : public ::testing::Test {
     return m_form.Show(kTM2C, m_counts);
   }
 
-  QApplication& m_app = App();
+  QApplication* m_app = App();
   TKindCounts m_counts{};
   TRetokenizeForm m_form;
 };
