@@ -154,8 +154,14 @@ class TEditorCore : public QObject {
   // Close All: project by project until none is left (then one untitled page) or one is
   // kept.
   bool CloseAll() { return CloseAllPages(true); }
-  // Without a new page afterwards (closing the window).
+  // Without a new page afterwards.
   bool CloseAllPages(bool createAfter);
+  // Exit and the window's close box: with two or more pages the "Confirm Exit" question
+  // (unless DontShowMultiMsg), then every page closed; false when the user keeps one.
+  bool CloseForExit();
+  // Files dropped from the desktop: sorted by name without regard to case and opened one by
+  // one until one fails; a name that does not exist ends it with an error.
+  bool OpenDropped(QStringList fileNames);
   // Batch and pipe modes: the page's whole project without questions; one untitled page is
   // left when no page remains.
   void CloseProjectSilently(TEditorPage* page);

@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kConfirmTitle = "Confirm";
 constexpr const char* kCloseProjectTitle = "Close Entire Project?";
+constexpr const char* kConfirmExitTitle = "Confirm Exit";
 
 QString AbsoluteName(const QString& fileName) {
   return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
@@ -241,6 +244,32 @@ bool TEditorCore::CloseAllPages(bool createAfter) {
   while (m_pages.Count() > 0)
     if (!CloseProjectPages(ProjectPagesDownward(m_pages.Active()), true)) return false;
   if (createAfter) m_pages.NewPage(true);
+  return true;
+}
+
+bool TEditorCore::CloseForExit() {
+  if (m_pages.Count() >= 2 && !m_services.Settings.Boolean(TSetting::DontShowMultiMsg)) {
+    bool dontShow = false;
+    const TAnswer answer = m_services.Prompts.AskYesNoSilenceable(
+        kConfirmExitTitle, "Multiple files are still open.  Close them and exit the editor?",
+        dontShow);
+    if (dontShow) m_services.Settings.SetBoolean(TSetting::DontShowMultiMsg, true);
+    if (answer != TAnswer::Yes) return false;
+  }
+  return CloseAllPages(false);
+}
+
+bool TEditorCore::OpenDropped(QStringList fileNames) {
+  std::sort(fileNames.begin(), fileNames.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  for (const QString& name : fileNames) {
+    if (!QFileInfo::exists(name)) {
+      ReportError("Cannot open file '" + name + "'.");
+      return false;
+    }
+    if (!OpenCommand(name)) return false;
+  }
   return true;
 }
 

@@ -165,6 +165,33 @@ TEST_F(PagesTest, ClosingAModifiedPageAsksAndCancelKeepsIt) {
   EXPECT_TRUE(Pages().Active()->IsUntitledAndEmpty()) << "an empty page is left";
 }
 
+TEST_F(PagesTest, DroppedFilesOpenInNameOrderUntilOneIsMissing) {
+  const QString b = WriteFile("B.tm2", "' b\r\n");
+  const QString a = WriteFile("a.tm2", "' a\r\n");
+  const QString c = WriteFile("c.tm2", "' c\r\n");
+  EXPECT_FALSE(m_core->OpenDropped({c, Path("b0.tm2"), b, a}));
+  ASSERT_EQ(Pages().Count(), 2);
+  EXPECT_EQ(Pages().Page(0)->FileName, a);
+  EXPECT_EQ(Pages().Page(1)->FileName, b);
+  EXPECT_EQ(Lines(), QStringList{"ERR:Cannot open file '" + Path("b0.tm2") + "'."});
+  EXPECT_EQ(m_core->RecentFiles(), QStringList({b, a}));
+}
+
+TEST_F(PagesTest, ExitAsksOnceForSeveralPagesAndClosesThemAll) {
+  Pages().NewPage(true);
+  const QString question =
+      "ask: Confirm Exit|Multiple files are still open.  Close them and exit the editor?";
+  m_prompts.Answers = {TAnswer::No};
+  EXPECT_FALSE(m_core->CloseForExit());
+  EXPECT_EQ(Pages().Count(), 2);
+  m_prompts.Answers = {TAnswer::Yes};
+  m_prompts.TickDontShow = true;
+  EXPECT_TRUE(m_core->CloseForExit());
+  EXPECT_EQ(Pages().Count(), 0);
+  EXPECT_EQ(m_prompts.Shown, QStringList({question, question}));
+  EXPECT_TRUE(m_settings.Boolean(TSetting::DontShowMultiMsg));
+}
+
 TEST_F(PagesTest, RecentFilesKeepTenMostRecentFirst) {
   for (int i = 1; i <= 11; ++i) m_core->AddRecentFile(QString("/f%1.tm2").arg(i));
   QStringList recent = m_core->RecentFiles();
