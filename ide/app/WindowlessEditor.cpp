@@ -4,12 +4,14 @@
 
 #include "macros/MacroFile.h"
 #include "dialogs/DisplayPlatform.h"
+#include "dialogs/MsgForm.h"
+#include "progress/CommErrorForm.h"
 #include "ports/PortDiscovery.h"
 #include "resultlines/ResultLines.h"
 #include "settings/Settings.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <filesystem>
@@ -37,6 +39,27 @@ TTerminalMode TerminalModeOf(int model) {
 
 }  // namespace
 
+void TWindowlessPrompts::Beep() { QApplication::beep(); }
+
+void TWindowlessPrompts::ErrorBox(const QString& text) {
+  Beep();
+  TMsgForm box(QApplication::activeWindow());
+  box.Show(TMsgForm::kError, QObject::tr("Error"), QString(), false, {QObject::tr("OK")}, 0,
+           text);
+}
+
+void TWindowlessPrompts::WarningBox(const QString& text) {
+  Beep();
+  TMsgForm box(QApplication::activeWindow());
+  box.Show(TMsgForm::kWarning, QObject::tr("Warning"), QString(), false, {QObject::tr("OK")},
+           0, text);
+}
+
+int TWindowlessPrompts::CommunicationError(const QString& text, qint64 number) {
+  TCommError dialog(QApplication::activeWindow());
+  return dialog.Show(text, number);
+}
+
 int TWindowlessPrompts::ModuleMismatch(TRetokenizeModel& dialog) {
   const int result = TSilentPrompts::ModuleMismatch(dialog);
   if (m_pipeMode && ModelOfRetokenizeResult(result) == kNoModel)
@@ -47,8 +70,8 @@ int TWindowlessPrompts::ModuleMismatch(TRetokenizeModel& dialog) {
 TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
     : m_settings(settings),
       m_pipeMode(pipeMode),
-      m_prompts(pipeMode),
       m_progressForm(m_progress),
+      m_prompts(pipeMode, [this](const QString& message) { return ChooseModule(message); }),
       m_terminals(settings, &m_searchList, m_macros, *this),
       m_core(TShellServices{settings, ResultWriter(), m_prompts, m_tokenizer,
                             [this](const QString& port) {
@@ -74,11 +97,18 @@ TWindowlessEditor::~TWindowlessEditor() { m_core.OpenTerminal = nullptr; }
 
 bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }
 
+int TWindowlessEditor::ChooseModule(const QString& message) {
+  const int result = m_progressForm.ShowFor(true, false, {}, message,
+                                            m_core.CurrentModel() == kTM1,
+                                            m_settings.Boolean(TSetting::IgnoreTM1));
+  return result == TProgressForm::kRetry ? m_progressForm.SelectedRow() : -1;
+}
+
 // At the screen centre, as batch and pipe modes place it.
 void TWindowlessEditor::ShowProgress(bool downloadMode) {
   const bool sourceIsTM1 = m_core.CurrentModel() == kTM1;
   m_progressForm.ShowFor(downloadMode, false, {}, {}, sourceIsTM1,
                          m_settings.Boolean(TSetting::IgnoreTM1));
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
+  if (const QScreen* screen = QApplication::primaryScreen())
     m_progressForm.move(screen->availableGeometry().center() - m_progressForm.rect().center());
 }

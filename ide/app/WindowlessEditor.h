@@ -12,17 +12,28 @@
 #include "terminal/DebugTerminals.h"
 #include "tokenizer.h"
 
+#include <functional>
+
 class TSettings;
 
-// Nothing is asked. In pipe mode a module mismatch that nobody answers ends the command with
-// an error line, since a reply without one would leave the master waiting.
+// No question is asked; boxes, the communication error dialog and the module choice appear
+// when prompts are not suppressed (they answer at once when nobody can see them). In pipe
+// mode a module mismatch that nobody answers ends the command with an error line, since a
+// reply without one would leave the master waiting.
 class TWindowlessPrompts : public TSilentPrompts {
  public:
-  explicit TWindowlessPrompts(bool pipeMode) : m_pipeMode(pipeMode) {}
+  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule)
+      : m_pipeMode(pipeMode), m_chooseModule(std::move(chooseModule)) {}
+  void Beep() override;
+  void ErrorBox(const QString& text) override;
+  void WarningBox(const QString& text) override;
+  int CommunicationError(const QString& text, qint64 number) override;
+  int ChooseModule(const QString& message) override { return m_chooseModule(message); }
   int ModuleMismatch(TRetokenizeModel& dialog) override;
 
  private:
   const bool m_pipeMode;
+  std::function<int(const QString&)> m_chooseModule;
 };
 
 inline constexpr const char* kMismatchUnanswered =
@@ -43,16 +54,18 @@ class TWindowlessEditor : public TTerminalShell {
 
  private:
   void ShowProgress(bool downloadMode);
+  // The progress window in choice mode: the chosen row, -1 when none.
+  int ChooseModule(const QString& message);
   // Nothing is shown when prompts are suppressed or nobody can see the windows.
   static bool Silent();
 
   TSettings& m_settings;
   const bool m_pipeMode;
-  TWindowlessPrompts m_prompts;
   zirko::TTokenizer m_tokenizer;
   TPortMetrics m_searchList;
   TProgressModel m_progress;
   TProgressForm m_progressForm;
+  TWindowlessPrompts m_prompts;
   TMacroSet m_macros;
   TDebugTerminals m_terminals;
   TEditorCore m_core;

@@ -303,6 +303,26 @@ TEST_F(ZirkowModules, IdentifyAndDownloadInBatch) {
             Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()));
 }
 
+TEST_F(ZirkowModules, TwoModulesOfTheModel) {
+  m_ports = std::make_unique<TSimPorts>();
+  m_ports->Add(61, {"--model", "TM2"});
+  m_ports->Add(63, {"--model", "TM2"});
+  m_ports->Publish();
+  const QString second = "552-PORT=COM63 DEVICE=BASIC Zirko 2 VERSION=v1.0 LOOPBACK=No ECHO=Yes";
+  for (const bool noPrompts : {true, false}) {
+    QStringList arguments{"/Download", "small.tm2"};
+    if (noPrompts) arguments.prepend("/NoPrompts");
+    const QByteArray output = RunZirkow(arguments).Output;
+    const QByteArray expectedEnd =
+        noPrompts ? Line("ERR:", "306-Duplicate devices found.  Select COM port of desired unit.")
+                  : Line("EVT:", "501-Duplicate devices found.") +
+                        Line("EVT:", "351-User cancelled device selection.");
+    EXPECT_TRUE(output.startsWith(Line("INF:", Tokenized("small.tm2"))));
+    EXPECT_TRUE(output.contains(Line("INF:", Found())) && output.contains(Line("INF:", second)));
+    EXPECT_TRUE(output.endsWith(expectedEnd)) << output.toStdString();
+  }
+}
+
 TEST_F(ZirkowModules, DownloadAndIdentifyThroughThePipes) {
   Write("script.txt", "/Download /Updates small.tm2\n/Download other.tma\n"
                       "/Com61 /Identify /NoPrompts\n");
