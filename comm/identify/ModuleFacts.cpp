@@ -25,13 +25,13 @@ constexpr std::array<std::string_view, kDeviceCodeCount> kShortDeviceNames = {
 };
 
 // Indexed by TModuleModel.
-constexpr std::array<std::string_view, kModelCount> kModelDisplayNames = {
+constexpr std::array<std::string_view, kModelRowCount> kModelDisplayNames = {
     "Unknown",        "BASIC Zirko 1",  "BASIC Zirko 2",  "BASIC Zirko 2A",
     "BASIC Zirko 2B", "BASIC Zirko 2C", "BASIC Zirko 2D", "BASIC Zirko 2F",
 };
 
 // Indexed by TModuleModel.
-constexpr std::array<std::string_view, kModelCount> kModelShortNames = {
+constexpr std::array<std::string_view, kModelRowCount> kModelShortNames = {
     "", "TM1", "TM2", "TM2A", "TM2B", "TM2C", "TM2D", "TM2F",
 };
 
@@ -58,7 +58,7 @@ int CodeIndex(TDeviceCode code) {
 
 int ModelIndex(TModuleModel model) {
   int i = static_cast<int>(model);
-  return i >= 0 && i < kModelCount ? i : 0;
+  return i >= 0 && i < kModelRowCount ? i : 0;
 }
 
 std::uint8_t WithoutPackageBit(const TModelFacts& facts, std::uint8_t reply) {
@@ -67,7 +67,7 @@ std::uint8_t WithoutPackageBit(const TModelFacts& facts, std::uint8_t reply) {
 
 }  // namespace
 
-bool IsModuleModel(int model) { return model >= 1 && model < kModelCount; }
+bool IsModuleModel(int model) { return model >= 1 && model < kModelRowCount; }
 
 TModuleModel ModelOfDeviceCode(TDeviceCode code) { return kModelOfCode[CodeIndex(code)]; }
 
@@ -82,7 +82,7 @@ std::string_view ModelDisplayName(TModuleModel model) {
 std::string_view ModelShortName(TModuleModel model) { return kModelShortNames[ModelIndex(model)]; }
 
 TModuleModel ModelFromShortName(std::string_view name) {
-  for (int i = 1; i < kModelCount; ++i) {
+  for (int i = 1; i < kModelRowCount; ++i) {
     std::string_view known = kModelShortNames[i];
     bool same = known.size() == name.size();
     for (std::size_t k = 0; same && k < known.size(); ++k)

@@ -10,7 +10,7 @@
 
 // Module model index; None is also "unknown".
 enum class TModuleModel : int { None = 0, TM1, TM2, TM2A, TM2B, TM2C, TM2D, TM2F };
-inline constexpr int kModelCount = 8;  // None included
+inline constexpr int kModelRowCount = 8;  // rows of the facts table, None included
 
 // Device code: the model, plus the 24-pin or 40-pin package of TM2C, TM2D and TM2F.
 enum class TDeviceCode : int {
@@ -59,7 +59,7 @@ struct TModelFacts {
 };
 
 // Indexed by TModuleModel.
-inline constexpr std::array<TModelFacts, kModelCount> kModelFacts = {{
+inline constexpr std::array<TModelFacts, kModelRowCount> kModelFacts = {{
     {TModuleModel::None, 9600, 0x00, 0x00, 0x00, false, TDeviceCode::None, false, 0, 0x00, 0, -1},
     {TModuleModel::TM1, 4800, 0x00, 0x00, 0xFF, false, TDeviceCode::TM1, false, 1, 0xFF, 14, 14},
     {TModuleModel::TM2, 9600, 0x00, 0x00, 0xFF, false, TDeviceCode::TM2, false, 1, 0x00, 10, 10},
@@ -72,7 +72,7 @@ inline constexpr std::array<TModelFacts, kModelCount> kModelFacts = {{
 }};
 
 constexpr bool FactsFollowModelOrder() {
-  for (int i = 0; i < kModelCount; ++i)
+  for (int i = 0; i < kModelRowCount; ++i)
     if (static_cast<int>(kModelFacts[i].Model) != i) return false;
   return true;
 }

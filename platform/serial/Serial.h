@@ -124,6 +124,6 @@ class TSerial {
   std::string m_markerFile;
   std::atomic<std::uint32_t> m_eventMask{0};
   std::atomic<unsigned> m_cancelCount{0};
-  bool m_txPending = false;
+  std::atomic<bool> m_txPending = false;  // set by writers, read by the event waiter
   std::vector<int> m_errorCounts;  // last frame/overrun/parity/break/buffer-overrun counters
 };
