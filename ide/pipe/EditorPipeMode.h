@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <exception>
+#include <iterator>
 #include <functional>
 
 // The pipes or the master could not be created; carries the numbered message.
@@ -25,11 +27,14 @@ class EPipeCreation : public std::exception {
   QByteArray m_what;
 };
 
+// By TPipeStartFailure.
 inline constexpr const char* kPipeStartMessages[] = {
     "",
     "006-Can not create In-Pipe or Out-Pipe.",
     "007-Can not create child process.",
 };
+static_assert(std::size(kPipeStartMessages) ==
+              static_cast<std::size_t>(TPipeStartFailure::StartMaster) + 1);
 
 // Runs the operation a parsed command names; its result lines end the reply.
 using TPipeOperation = std::function<void(const TRunState& state)>;
@@ -48,10 +53,11 @@ class TEditorPipeMode {
   // fails for another reason than a missing file. Closing the pipes ends the master's input.
   void Run(const TPipeOperation& operation);
   pid_t Master() const { return m_link.Master(); }
+
+ private:
   // One command: false when the loop must end.
   bool Handle(const QStringList& words, const TPipeOperation& operation);
 
- private:
   TResultWriter& m_writer;
   TRunState& m_state;
   TParseContext m_context;
