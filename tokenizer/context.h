@@ -2,6 +2,7 @@
 // All state of the second-generation compiler, created once for the process and passed
 // explicitly to every pass.
 
+#include "condcomp.h"
 #include "declarations.h"
 #include "elements.h"
 #include "expressions.h"
@@ -24,6 +25,7 @@ struct TTokenizerContext {
   TTokenStream Stream;
   TExpressionState Expressions;
   TStatementState Statements;
+  TCondCompileState CondCompile;
   tm1::TTM1Record Tm1Record;  // the first-generation compiler's own record
 };
 

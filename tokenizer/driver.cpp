@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "condcomp.h"
 #include "context.h"
 #include "declarations.h"
 #include "directives.h"
@@ -49,6 +50,7 @@ bool SourceFits(TTokenizeRecord& record) {
 void CompileSecondGeneration(TTokenizerContext& ctx) {
   LoadReservedWords(ctx, ctx.Record.Model, ctx.Record.Version);
   ScanSource(ctx, true);
+  ConditionalCompile(ctx);
   ResetStream(ctx);
   CompileDeclarations(ctx);
   CountGosubs(ctx);
