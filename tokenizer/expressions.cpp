@@ -322,25 +322,30 @@ void TExpressionParser::EmitAboveMarker() {
   }
 }
 
+// An index in parentheses after a variable, compiled with PIN names as numbers; false when
+// no `(` follows.
+bool CompileIndex(TTokenizerContext& ctx) {
+  if (!IsLeftParen(PeekElement(ctx))) return false;
+  NextElement(ctx);
+  TExpressionState& state = ctx.Expressions;
+  if (state.OperatorCount >= kOperatorStackSize) {
+    RaiseError(ctx, EMessage::ExpressionTooComplex);
+  }
+  state.Operators[state.OperatorCount++] = kGroupMarker;
+  TParseMode index;
+  index.PinsAsConstants = true;
+  ParseExpression(ctx, index);
+  --state.OperatorCount;
+  if (NextElement(ctx).Kind != ekRightParen) {
+    RaiseError(ctx, EMessage::ExpectedRightParen);
+  }
+  return true;
+}
+
 void TExpressionParser::CompileVariable(TTokenizerContext& ctx, std::uint16_t variable,
                                         bool write) {
   const std::uint16_t selected = ApplyModifiers(ctx, variable);
-  const bool indexed = IsLeftParen(PeekElement(ctx));
-  if (indexed) {
-    NextElement(ctx);
-    TExpressionState& state = ctx.Expressions;
-    if (state.OperatorCount >= kOperatorStackSize) {
-      RaiseError(ctx, EMessage::ExpressionTooComplex);
-    }
-    state.Operators[state.OperatorCount++] = kGroupMarker;
-    TParseMode index;
-    index.PinsAsConstants = true;
-    ParseExpression(ctx, index);
-    --state.OperatorCount;
-    if (NextElement(ctx).Kind != ekRightParen) {
-      RaiseError(ctx, EMessage::ExpectedRightParen);
-    }
-  }
+  const bool indexed = CompileIndex(ctx);
   EmitVariableItem(ctx, selected, indexed, write);
 }
 
@@ -423,6 +428,18 @@ void CompileTarget(TTokenizerContext& ctx, bool write) {
   } else {
     RaiseError(ctx, EMessage::ExpectedVariable);
   }
+}
+
+void CompileHighByteTarget(TTokenizerContext& ctx, std::uint16_t word) {
+  ClearExpression(ctx);
+  const bool indexed = CompileIndex(ctx);
+  if (indexed) {
+    // The index counts words; the byte item counts bytes.
+    EmitConstant(ctx, 2);
+    EmitOperator(ctx, opMultiply);
+  }
+  const unsigned highByte = 2u * (word & 0xFFu) + 1u;
+  EmitVariableItem(ctx, static_cast<std::uint16_t>((szByte << 8) | highByte), indexed, true);
 }
 
 void EmitConstant(TTokenizerContext& ctx, std::uint16_t value) {

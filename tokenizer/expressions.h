@@ -63,6 +63,11 @@ void CompileArgument(TTokenizerContext& ctx, int buffer, bool pinsAsConstants);
 // addresses OUTn.
 void CompileTarget(TTokenizerContext& ctx, bool write);
 
+// Clears buffer 0 and compiles the write item of the high byte of a word variable (`word`,
+// without modifiers; the cursor stands after its element): byte 2w + 1, and an index in
+// parentheses, which counts words, doubled.
+void CompileHighByteTarget(TTokenizerContext& ctx, std::uint16_t word);
+
 // Appends one constant item / one operator item to buffer 0.
 void EmitConstant(TTokenizerContext& ctx, std::uint16_t value);
 void EmitOperator(TTokenizerContext& ctx, EOperator op);
