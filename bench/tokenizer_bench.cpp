@@ -227,6 +227,7 @@ void RunCompile(benchmark::State& state, const std::string& source, std::uint8_t
 void BM_CompileLargest(benchmark::State& state) {
   RunCompile(state, Largest(), mdTM2F, false);
   state.counters["eeprom_bits"] = Tokenizer().Context().Stream.BitPointer;
+  state.counters["lookup_lists"] = CompilerHasLookup();  // else ON ... GOTO lists
 }
 
 void BM_DirectivesOnly(benchmark::State& state) { RunCompile(state, Largest(), mdNone, true); }
