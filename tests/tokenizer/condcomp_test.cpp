@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -303,6 +306,25 @@ TEST(CondCompileUserError, TextAndSpan) {
     // Reading the directives alone does not reach it, and the next compile starts clean.
     EXPECT_TRUE(tokenizer.Tokenize(true, true, false)) << record.ErrorText;
     EXPECT_STREQ(record.ErrorText, "");
+  }
+}
+
+// The example that picks its baud-mode value per model tokenizes for every module of the
+// second generation, each with its own value.
+TEST(CondCompileExample, BaudSelectBuildsForEverySecondGenerationModel) {
+  const char* root = std::getenv("ZIRKO_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::ifstream file(std::string(root) + "/examples/baudselect.tm2", std::ios::binary);
+  ASSERT_TRUE(file) << "examples/baudselect.tm2";
+  std::ostringstream text;
+  text << file.rdbuf();
+  for (const std::uint8_t model : {mdTM2, mdTM2A, mdTM2B, mdTM2C, mdTM2D, mdTM2F}) {
+    SCOPED_TRACE(ModelFacts(model)->Name);
+    TTokenizer tokenizer;
+    test::LoadText(tokenizer.Record(), text.str(), model);
+    EXPECT_TRUE(tokenizer.Tokenize(false, false, false)) << tokenizer.Record().ErrorText;
+    EXPECT_EQ(LookupSymbol(tokenizer.Context(), "BAUD9600").Value,
+              ModelFacts(model)->DebugBaud);
   }
 }
 
