@@ -108,6 +108,23 @@ TEST_F(LimitsTest, FixedCapacitiesAtNAndNPlusOne) {
          return source + "ENDSELECT\n";
        },
        16, 181},
+      {"nested #IF", mdTM2,
+       [&](int n) {
+         return v25 + Repeat("#IF 1 #THEN\n", n) + "HIGH 1\n" + Repeat("#ENDIF\n", n);
+       },
+       16, 197},
+      {"nested #SELECT", mdTM2,
+       [&](int n) {
+         return v25 + Repeat("#SELECT 1\n#CASE 1\n", n) + "HIGH 1\n" + Repeat("#ENDSELECT\n", n);
+       },
+       16, 218},
+      {"WAIT values", mdTM2,
+       [](int n) {
+         std::string values = "1";
+         for (int i = 2; i <= n; ++i) values += ", " + std::to_string(i);
+         return "SERIN 1, 84, [WAIT(" + values + "), B0]\n";
+       },
+       6, 147},
       {"GOSUB words", mdTM2, [](int n) { return Repeat("GOSUB s\n", n) + "END\ns:\nRETURN\n"; },
        255, 145},
       {"values on the interpreter's stack", mdTM2,
@@ -176,19 +193,19 @@ TEST_F(LimitsTest, SymbolTableHolds1024EntriesWithTheReservedWords) {
                            std::to_string(last.size()));
 }
 
-// n0 CON n1 CON ...: every name stands before CON, so the scan declares all of them; the
-// declaration pass then stops at the second CON.
-std::string DeclaredNames(int count) {
-  std::string source;
-  for (int i = 0; i < count; ++i) source += Numbered("n", i) + " CON ";
-  return source + "0\n";
+// `count` declarations in a branch that conditional compilation drops: the scan has
+// declared every name, but none reaches the symbol table.
+std::string DroppedDeclarations(int count) {
+  std::string source(kVersion25Line);
+  source += "#IF 0 #THEN\n";
+  for (int i = 0; i < count; ++i) source += Numbered("n", i) + " CON 1\n";
+  return source + "#ENDIF\nHIGH 1\n";
 }
 
 TEST_F(LimitsTest, DeclaredNamesHold1024Names) {
-  EXPECT_FALSE(Compile(DeclaredNames(kDeclaredNameCapacity)));
-  EXPECT_NE(Message(), 128) << Outcome();
+  EXPECT_TRUE(Compile(DroppedDeclarations(kDeclaredNameCapacity))) << Outcome();
   EXPECT_EQ(Ctx().DeclaredNames.Count, kDeclaredNameCapacity);
-  EXPECT_FALSE(Compile(DeclaredNames(kDeclaredNameCapacity + 1)));
+  EXPECT_FALSE(Compile(DroppedDeclarations(kDeclaredNameCapacity + 1)));
   EXPECT_EQ(Message(), 128) << Outcome();
 }
 
