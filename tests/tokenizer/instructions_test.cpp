@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -532,6 +534,33 @@ TEST_F(InstructionTest, Messages) {
     SCOPED_TRACE(c.Source);
     EXPECT_FALSE(Compile(c.Source, c.Model, c.Version));
     EXPECT_EQ(Failure(), c.Expected);
+  }
+}
+
+// Random sequences of instruction and item words end in success or a numbered message
+// whose span lies in the source.
+TEST_F(InstructionTest, RandomInstructionsEndInAMessage) {
+  const char* words[] = {
+      "BUTTON", "COUNT", "DEBUG", "DEBUGIN", "DTMFOUT", "FREQOUT", "GET", "PUT", "READ",
+      "WRITE", "I2CIN", "I2COUT", "LCDOUT", "LCDIN", "LOOKDOWN", "LOOKUP", "SERIN", "SEROUT",
+      "SHIFTIN", "SHIFTOUT", "XOUT", "BRANCH", "PWM", "OWIN", "COMPARE", "WORD", "BYTE",
+      "DEC", "HEX", "?", "ASC", "STR", "REP", "NUM", "SPSTR", "SKIP", "WAITSTR", "WAIT",
+      "B0", "W1", "W0.LOWBYTE", "B0(1)", "1", "84", "\\", ",", "[", "]", "(", ")", "<>",
+      "+", "\"ab\"", "lbl", "lbl:", ":", "\n", "\n",
+  };
+  std::mt19937 random(1913);
+  for (int round = 0; round < 600; ++round) {
+    std::string source;
+    const int length = static_cast<int>(random() % 30);
+    for (int i = 0; i < length; ++i) {
+      source += words[random() % std::size(words)];
+      source += ' ';
+    }
+    SCOPED_TRACE(source);
+    if (!Compile(source, round % 2 ? mdTM2C : mdTM2, round % 3 ? kVersion25 : kVersion20)) {
+      EXPECT_GT(test::MessageNumber(Record()), 0);
+      EXPECT_LE(Record().ErrorStart + Record().ErrorLength, Record().SourceLength + 1);
+    }
   }
 }
 
