@@ -584,5 +584,27 @@ TEST(InstructionExamples, EveryExampleTokenizes) {
   EXPECT_GE(count, 7);
 }
 
+// anylcd.tmc picks LCDOUT or SEROUT by model with #SELECT $ZIRKO: the words of the branch
+// not taken do not exist for the model, and every model builds.
+TEST(InstructionExamples, ConditionalLcdExampleBuildsForEveryModel) {
+  const char* root = std::getenv("ZIRKO_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::ifstream file(std::string(root) + "/examples/anylcd.tmc", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string source = text.str();
+  const std::string directive = "{$ZIRKO TM2C}";
+  const std::size_t at = source.find(directive);
+  ASSERT_NE(at, std::string::npos);
+  TTokenizer tokenizer;
+  for (const char* model : {"TM2", "TM2A", "TM2B", "TM2C", "TM2D", "TM2F"}) {
+    SCOPED_TRACE(model);
+    std::string variant = source;
+    variant.replace(at, directive.size(), std::string("{$ZIRKO ") + model + "}");
+    test::LoadText(tokenizer.Record(), variant);
+    EXPECT_TRUE(tokenizer.Tokenize(false, true, false)) << tokenizer.Record().ErrorText;
+  }
+}
+
 }  // namespace
 }  // namespace zirko
