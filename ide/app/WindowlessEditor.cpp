@@ -76,7 +76,8 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
       m_core(TShellServices{settings, ResultWriter(), m_prompts, m_tokenizer,
                             [this](const QString& port) {
                               return m_searchList.PortIndex(port.toUpper().toStdString()) >= 0;
-                            }}) {
+                            },
+                            pipeMode}) {
   LoadSearchList(m_searchList, settings);
   LoadMacros(m_macros, settings);
   TProgressFormHooks hooks;

@@ -74,7 +74,7 @@ class TDirectivePass {
   void ForceModel();
   bool CheckProjectFiles();
   bool RefuseMemberList();
-  void SettlePort();
+  bool SettlePort();
   void ForceLanguage();
   void ShowNotices();
   bool SettleModel();
@@ -123,7 +123,7 @@ bool TDirectivePass::Run() {
   ForceModel();
   if (!m_page->IsMember() && !CheckProjectFiles()) return false;
   if (m_page->IsMember() && m_fileCount > 0) return RefuseMemberList();
-  SettlePort();
+  if (!SettlePort()) return false;
   ForceLanguage();
   m_text.SetCaret(m_marks[kCaretMark].Start);
   ShowNotices();
@@ -279,18 +279,21 @@ bool TDirectivePass::Fail(const QString& message, int mark) {
   return false;
 }
 
-void TDirectivePass::SettlePort() {
+// False only in pipe mode, where the 216 line ends the reply and so the command.
+bool TDirectivePass::SettlePort() {
   const QString& port = m_request.ForcePort;
   TProjectState& project = m_core.m_project;
   if (port.isEmpty()) {
-    if (!Present(kPortMark)) return;
+    if (!Present(kPortMark)) return true;
     const QString name = TextOf(kPortMark);
     const auto& known = m_core.m_services.PortKnown;
-    if (!known || known(name))
+    if (!known || known(name)) {
       project.PortToScan = name;
-    else if (!m_request.Repeated)
+    } else if (!m_request.Repeated) {
       Fail("216-\"" + name + "\" is not a valid com port on this computer.", kPortMark);
-    return;
+      return !m_core.m_services.PipeMode;
+    }
+    return true;
   }
   if (Present(kPortMark) && !SameName(TextOf(kPortMark), port)) {
     Rewrite(kPortMark, port);
@@ -304,6 +307,7 @@ void TDirectivePass::SettlePort() {
                      " to force this code to download only on " + port + ".");
   }
   project.PortToScan = port;
+  return true;
 }
 
 void TDirectivePass::ForceLanguage() {

@@ -62,6 +62,9 @@ struct TShellServices {
   TEditorPrompts& Prompts;
   zirko::TTokenizer& Tokenizer;
   std::function<bool(const QString& port)> PortKnown;
+  // Commands come from a pipe master, whose reply ends at the first line below 501: a flow
+  // that writes such a line ends there (batch mode reports a bad $PORT and goes on).
+  bool PipeMode = false;
 };
 
 // The project of the last collection and compile.

@@ -349,6 +349,65 @@ TEST_F(ZirkowModules, DownloadAndIdentifyThroughThePipes) {
                 "\n= EOT\nend\n");
 }
 
+// A master reads a reply up to the first line below 501, so no command may write a second
+// one: its rest would be taken as the reply to the next command. A bad $PORT (216), which
+// batch mode reports before going on, ends a pipe command, in program 0 or in a member.
+TEST_F(ZirkowModules, EachPipeReplyEndsAtItsOwnEotLine) {
+  Write("port.tm2", "'{$ZIRKO TM2}\r\n'{$PORT COM77}\r\nEND\r\n");
+  Write("p.tma", "'{$ZIRKO TM2A, q}\r\nEND\r\n");
+  Write("q.tma", "'{$ZIRKO TM2A}\r\n'{$PORT COM78}\r\nEND\r\n");
+  Write("bad.tm2", "' bad\r\nstart:\r\n  GOTO nowhere\r\n");
+  Write("script.txt", "/Tokenize port.tm2\n/Download /Updates port.tm2\n/Tokenize p.tma\n"
+                      "/Tokenize bad.tm2\n/Tokenize missing.tm2\n/Download /NoDebug small.tm2\n"
+                      "/Download other.tma\n/Identify /NoPrompts\n/Com9 /Identify\n"
+                      "/Tokenize small.tm2\n");
+  EXPECT_EQ(RunZirkow({"/Pipe", ZIRKO_TEST_PIPE_MASTER}).ExitCode, 0);
+  m_ports.reset();
+  ASSERT_TRUE(ReapOrphans());
+  const QString badPort = "216-PROGRAM=0:" + Path("port.tm2") +
+                          " START=2:23(24) LENGTH=5 STATUS=\"COM77\" is not a valid com port "
+                          "on this computer.";
+  const QString badMemberPort = "216-PROGRAM=1:" + Path("q.tma") +
+                                " START=2:24(25) LENGTH=5 STATUS=\"COM78\" is not a valid com "
+                                "port on this computer.";
+  const QString closingLine = "No module of the program's model found; no other model was chosen.";
+  const struct {
+    const char* Command;
+    QByteArray Reply;
+  } replies[] = {
+      {"/Tokenize port.tm2", Line("ERR:", badPort)},
+      {"/Download /Updates port.tm2", Line("ERR:", badPort)},
+      {"/Tokenize p.tma",
+       Line("INF:", Tokenized("p.tma")) + Line("ERR:", badMemberPort)},
+      {"/Tokenize bad.tm2", Line("ERR:", "101-PROGRAM=0:" + Path("bad.tm2") +
+                                             " START=3:16(23) LENGTH=7 STATUS=111-Undefined "
+                                             "label")},
+      {"/Tokenize missing.tm2", Line("ERR:", "051-File not found: 'missing.tm2'.")},
+      {"/Download /NoDebug small.tm2",
+       Line("INF:", Tokenized("small.tm2")) + Line("INF:", Found()) +
+           Line("EVT:", "503-Downloading to COM61.") + Line("EVT:", "352-Download successful!")},
+      {"/Download other.tma",
+       Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()) + Line("ERR:", closingLine)},
+      {"/Identify /NoPrompts",
+       Line("INF:", Found()) + Line("EVT:", "353-One or more BASIC Zirkos found.")},
+      {"/Com9 /Identify",
+       Line("ERR:", "253-Serial port COM9 does not exist or is excluded.  Unable to scan for "
+                    "BASIC Zirko.")},
+      {"/Tokenize small.tm2",
+       Line("INF:", Tokenized("small.tm2")) +
+           Line("EVT:", "401-File(s) Tokenized Successfully.")},
+  };
+  const auto visible = [](const QByteArray& bytes) {
+    return QByteArray(bytes).replace('\x01', "^A").replace('\x04', "^D").replace('\r', "^M");
+  };
+  QByteArray expected = "arguments 0, input pipe, output pipe, extra handles none\n";
+  for (const auto& reply : replies) {
+    EXPECT_EQ(reply.Reply.count('\x04'), 1) << reply.Command;
+    expected += "> " + QByteArray(reply.Command) + "\n" + visible(reply.Reply) + "\n= EOT\n";
+  }
+  EXPECT_EQ(Read(Path("master.log")), expected + "end\n");
+}
+
 // The process ids whose parent is the given one and whose name is the given one.
 QList<pid_t> Children(pid_t parent, const QByteArray& name) {
   QList<pid_t> found;
