@@ -158,6 +158,38 @@ TEST_F(LimitsTest, FixedCapacitiesAtNAndNPlusOne) {
   }
 }
 
+// Sixteen open blocks of every family at once; `innerIf` adds one more IF inside them all.
+std::string AllFamiliesOpen(bool innerIf) {
+  std::string source(kVersion25Line);
+  source += Repeat("IF B0 THEN\n", 16) + Repeat("FOR B1 = 1 TO 2\n", 16) + Repeat("DO\n", 16) +
+            Repeat("SELECT B2\nCASE 1\n", 16);
+  source += innerIf ? "IF B3 THEN\nHIGH 1\nENDIF\n" : "HIGH 1\n";
+  return source + Repeat("ENDSELECT\n", 16) + Repeat("LOOP\n", 16) + Repeat("NEXT\n", 16) +
+         Repeat("ENDIF\n", 16);
+}
+
+TEST_F(LimitsTest, BlockStackHoldsEveryFamilyAtItsLimitAtOnce) {
+  EXPECT_TRUE(Compile(AllFamiliesOpen(false), mdTM2A)) << Outcome();
+  EXPECT_FALSE(Compile(AllFamiliesOpen(true), mdTM2A));
+  EXPECT_EQ(Message(), 158) << Outcome();
+}
+
+// The $ZIRKO directive with `count` project files, read by the editor's directive pass.
+std::string ProjectFiles(int count) {
+  std::string source = "'{$ZIRKO TM2A";
+  for (int i = 1; i <= count; ++i) source += ", part" + std::to_string(i) + ".tma";
+  return source + "}\n";
+}
+
+TEST_F(LimitsTest, ZirkoDirectiveListsSevenProjectFiles) {
+  test::LoadText(Record(), ProjectFiles(kMaxProjectFiles));
+  EXPECT_TRUE(m_tokenizer.Tokenize(true, true, false)) << Outcome();
+  EXPECT_STREQ(Record().ProjectFile[kMaxProjectFiles - 1], "part7.tma");
+  test::LoadText(Record(), ProjectFiles(kMaxProjectFiles + 1));
+  EXPECT_FALSE(m_tokenizer.Tokenize(true, true, false));
+  EXPECT_EQ(Message(), 203) << Outcome();
+}
+
 // x CON 0+0+...: n more elements than the program with none.
 std::string ElementsOver(int n) {
   return "x CON " + std::string(n % 2 ? "-0" : "0") + Repeat("+0", n / 2) + "\nDATA 1\n";
