@@ -1,5 +1,6 @@
 #include "WindowlessEditor.h"
 
+#include "RetokenizeForm.h"
 #include "RetokenizeModel.h"
 
 #include "macros/MacroFile.h"
@@ -61,9 +62,14 @@ int TWindowlessPrompts::CommunicationError(const QString& text, qint64 number) {
 }
 
 int TWindowlessPrompts::ModuleMismatch(TRetokenizeModel& dialog) {
-  const int result = TSilentPrompts::ModuleMismatch(dialog);
+  int result = TRetokenizeModel::Cancel();
+  if (!PromptsSuppressed()) {
+    TRetokenizeForm form(QApplication::activeWindow());
+    result = form.Show(dialog.SourceModel(), dialog.Counts());
+  }
+  // The master's closing line; whoever pressed Cancel needs no box about it.
   if (m_pipeMode && ModelOfRetokenizeResult(result) == kNoModel)
-    ReportError(QString::fromLatin1(kMismatchUnanswered));
+    WriteResultLine(TResultTag::Error, QString::fromLatin1(kMismatchUnanswered));
   return result;
 }
 

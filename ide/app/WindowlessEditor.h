@@ -16,10 +16,10 @@
 
 class TSettings;
 
-// No question is asked; boxes, the communication error dialog and the module choice appear
-// when prompts are not suppressed (they answer at once when nobody can see them). In pipe
-// mode a module mismatch that nobody answers ends the command with an error line, since a
-// reply without one would leave the master waiting.
+// No question is asked; boxes, the communication error dialog, the module choice and the
+// module mismatch dialog appear when prompts are not suppressed (they answer at once when
+// nobody can see them). In pipe mode a module mismatch that nobody answers ends the command
+// with an error line, since a reply without one would leave the master waiting.
 class TWindowlessPrompts : public TSilentPrompts {
  public:
   TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule)

@@ -32,6 +32,8 @@ class TRetokenizeModel {
   void Prepare(int sourceModel, const TKindCounts& counts);
 
   int SourceModel() const { return m_sourceModel; }
+  // Modules found per kind, as prepared.
+  const TKindCounts& Counts() const { return m_counts; }
   // Lines separated by carriage returns.
   const QString& Message() const { return m_message; }
   // Button captions in row order, models 1..7 ("&TM1" ...).

@@ -7,4 +7,8 @@ if(NOT ZIRKO_CORE_ONLY)
     ZIRKO_TEST_EDITOR_CONSOLE="$<TARGET_FILE:EditorConsole>"
     ZIRKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(test_zirkow Zirkow zirko_test_pipe_master EditorConsole)
+
+  zirko_add_test(NAME test_windowless_prompts
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/WindowlessPromptsTest.cpp
+    LIBS zirko_app Qt6::Test)
 endif()

@@ -1,0 +1,124 @@
+// The module mismatch question of batch and pipe modes: the real dialog when someone can see
+// it and prompts are not suppressed, Cancel otherwise, and the closing line of a pipe reply.
+
+#include "app/WindowlessEditor.h"
+
+#include "RetokenizeForm.h"
+#include "RetokenizeModel.h"
+#include "ShellModels.h"
+
+#include "cmdline/Switches.h"
+#include "dialogs/DisplayPlatform.h"
+#include "resultlines/ResultLines.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Never destroyed: Qt's input devices must not outlive it at exit.
+QApplication* App() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  return qApp;
+}
+
+class WindowlessMismatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_output.open());
+    m_savedOutput = ResultWriter().OutputHandle();
+    m_savedInput = ResultWriter().InputHandle();
+    ResultWriter().SetHandles(static_cast<int>(m_output.handle()), kInvalidHandle);
+    m_counts[2] = 1;  // a TM2
+    m_counts[3] = 1;  // a TM2A
+    m_dialog.Prepare(kTM2C, m_counts);
+  }
+  void TearDown() override {
+    SetDialogsUnattended(std::nullopt);
+    ResultWriter().SetHandles(m_savedOutput, m_savedInput);
+    ResultWriter().SetSwitchSet(0);
+  }
+
+  // Asks, acting on the dialog once it is up; m_shown tells whether one came up.
+  int Ask(bool pipeMode, const std::function<void(TRetokenizeForm&)>& action) {
+    TWindowlessPrompts prompts(pipeMode, [](const QString&) { return -1; });
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TRetokenizeForm*>(QApplication::activeModalWidget());
+      m_shown = form != nullptr;
+      if (form) action(*form);
+    });
+    const int result = prompts.ModuleMismatch(m_dialog);
+    QCoreApplication::processEvents();  // the timer has fired either way
+    return result;
+  }
+  QByteArray Output() {
+    QFile file(m_output.fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QApplication* m_app = App();
+  QTemporaryFile m_output;
+  int m_savedOutput = kInvalidHandle;
+  int m_savedInput = kInvalidHandle;
+  TKindCounts m_counts{};
+  TRetokenizeModel m_dialog;
+  bool m_shown = false;
+};
+
+TEST_F(WindowlessMismatch, DialogShowsTheModulesFoundAndAnswersTheChoice) {
+  SetDialogsUnattended(false);
+  ResultWriter().SetSwitchSet(kSwitchDownload);
+  bool tm2Enabled = false;
+  bool tm2cEnabled = true;
+  const int result = Ask(false, [&](TRetokenizeForm& form) {
+    tm2Enabled = form.ModelButton(kTM2)->isEnabled();
+    tm2cEnabled = form.ModelButton(kTM2C)->isEnabled();
+    form.ModelButton(kTM2A)->click();
+  });
+  EXPECT_TRUE(m_shown);
+  EXPECT_TRUE(tm2Enabled);
+  EXPECT_FALSE(tm2cEnabled);
+  EXPECT_EQ(result, RetokenizeResultOf(kTM2A));
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(WindowlessMismatch, EscapeInPipeModeEndsTheReply) {
+  SetDialogsUnattended(false);
+  ResultWriter().SetSwitchSet(kSwitchDownload);
+  const int result =
+      Ask(true, [](TRetokenizeForm& form) { QTest::keyClick(&form, Qt::Key_Escape); });
+  EXPECT_TRUE(m_shown);
+  EXPECT_EQ(result, TRetokenizeModel::Cancel());
+  EXPECT_EQ(Output(), "\x01" "ERR:" + QByteArray(kMismatchUnanswered) + "\r\n\x04");
+}
+
+// Nothing comes up: prompts suppressed with a display, or no display without suppression.
+TEST_F(WindowlessMismatch, CancelWithoutDialogWhenNobodyIsAsked) {
+  const struct {
+    bool Unattended;
+    std::uint32_t Switches;
+  } cases[] = {
+      {false, kSwitchDownload | kSwitchNoPrompts},
+      {true, kSwitchDownload},
+  };
+  for (const auto& c : cases) {
+    SetDialogsUnattended(c.Unattended);
+    ResultWriter().SetSwitchSet(c.Switches);
+    const int result = Ask(false, [](TRetokenizeForm& form) { form.ModelButton(kTM2)->click(); });
+    EXPECT_FALSE(m_shown) << c.Switches;
+    EXPECT_EQ(result, TRetokenizeModel::Cancel()) << c.Switches;
+  }
+  EXPECT_EQ(Output(), "");
+}
+
+}  // namespace
