@@ -6,7 +6,8 @@ add_library(zirko_sim_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sim/SimLog.cpp)
 target_include_directories(zirko_sim_core PUBLIC ${CMAKE_CURRENT_LIST_DIR}/sim)
 find_package(nlohmann_json REQUIRED)
-target_link_libraries(zirko_sim_core PUBLIC zirko_module_facts PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(zirko_sim_core PUBLIC zirko_module_facts
+  PRIVATE zirko_ports_dir nlohmann_json::nlohmann_json)
 
 add_executable(zirko-sim ${CMAKE_CURRENT_LIST_DIR}/sim/main.cpp)
 target_link_libraries(zirko-sim PRIVATE zirko_sim_core)

@@ -1,10 +1,14 @@
 # Port discovery: COM names for the serial devices of this machine, and hotplug.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
+# The ports.d folder rule alone: no udev, so the simulator can use it.
+add_library(zirko_ports_dir INTERFACE)
+target_include_directories(zirko_ports_dir INTERFACE ${CMAKE_CURRENT_LIST_DIR})
+
 add_library(zirko_ports STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ports/PortDiscovery.cpp)
 target_include_directories(zirko_ports PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zirko_ports PUBLIC PkgConfig::UDEV)
+target_link_libraries(zirko_ports PUBLIC zirko_ports_dir PkgConfig::UDEV)
 
 add_library(zirko_portwatch STATIC ${CMAKE_CURRENT_LIST_DIR}/ports/PortWatcher.cpp)
 target_link_libraries(zirko_portwatch PUBLIC zirko_ports Qt6::Core)

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <set>
 
+#include "ports/PortsDirectory.h"
+
 namespace {
 
 constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
@@ -211,12 +213,6 @@ void TSimLine::Run(const volatile std::sig_atomic_t& stop,
   }
 }
 
-std::string SimPortsDirectory() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return std::string(runtime) + "/zirko/ports.d";
-  return "/tmp/zirko-" + std::to_string(getuid()) + "/ports.d";
-}
-
 namespace {
 
 // COM numbers announced by other simulators.
@@ -247,7 +243,7 @@ bool TSimAnnouncement::Announce(const TSimOptions& options, const std::string& d
     setLine();
     return true;
   }
-  std::filesystem::path dir = SimPortsDirectory();
+  std::filesystem::path dir = PortsDirectory();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {

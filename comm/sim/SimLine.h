@@ -56,9 +56,6 @@ class TSimLine {
   TSimBytes m_sent;
 };
 
-// Folder where running simulators announce their ports.
-std::string SimPortsDirectory();
-
 // The port line of a running simulator in the ports.d folder, removed again on Withdraw.
 class TSimAnnouncement {
  public:

@@ -308,12 +308,6 @@ std::string ComPortsConfPath() {
   return HomeSubdir("XDG_CONFIG_HOME", "/.config") + "/KorvaneInc/comports.conf";
 }
 
-std::string PortsDirectory() {
-  const std::string runtime = Env("XDG_RUNTIME_DIR");
-  if (!runtime.empty()) return runtime + "/zirko/ports.d/";
-  return "/tmp/zirko-" + std::to_string(::getuid()) + "/ports.d/";
-}
-
 int RememberedComNumber(const TPortEntry& device, const std::vector<TPortEntry>& taken) {
   TComPortsConf conf;
   return conf.NumberOf(device, taken);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PortsDirectory.h"
+
 inline constexpr const char* kPortMapVariable = "ZIRKO_PORTMAP";
 
 struct TPortEntry {
@@ -47,5 +49,3 @@ int RememberedComNumber(const TPortEntry& device, const std::vector<TPortEntry>&
 
 // $XDG_CONFIG_HOME/KorvaneInc/comports.conf.
 std::string ComPortsConfPath();
-// $XDG_RUNTIME_DIR/zirko/ports.d/, or /tmp/zirko-<uid>/ports.d/ without XDG_RUNTIME_DIR.
-std::string PortsDirectory();
