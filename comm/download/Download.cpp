@@ -17,12 +17,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// Report bytes kept, in order, of the 32 after the 5Ah mark.
-constexpr std::array<int, kTM1ReportResultSize> kReportPositions = {
-    6, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-
-bool Received(int byte) { return byte >= 0 && byte <= 0xFF; }
-
 void SelectSlot(TModuleModel model, int programSlot, TSerial& port) {
   if (FactsOf(model).SlotByte) {
     port.WriteByte(static_cast<std::uint8_t>(programSlot), kDownloadWriteTimeoutMs);
@@ -81,7 +75,7 @@ void EndDownload(const TDownloadRequest& request, int slot, bool ok, TProgressMo
   }
   hooks.OpenTerminal(slot, request.Model);
   QCoreApplication::processEvents();
-  port.WriteByte(finalByte, kDownloadWriteTimeoutMs);
+  WithTerminalPort(slot, [&] { port.WriteByte(finalByte, kDownloadWriteTimeoutMs); });
 }
 
 bool DownloadSlots(const TDownloadRequest& request, int slot, TProgressModel& progress,
@@ -121,20 +115,10 @@ bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlo
   return true;
 }
 
-bool ReadTM1Report(TSerial& port, std::array<std::uint8_t, kTM1ReportResultSize>& report) {
+bool ReadTM1Report(TSerial& port, TTM1Report& report, const TTM1Abandon& abandon) {
   port.SetBreak(0);
-  bool endedWithA5 = false;
-  if (!WaitTM1Sync(port, kTM1SyncLimitMs, endedWithA5) || endedWithA5) return false;
-  TClock::time_point start = TClock::now();
-  std::array<std::uint8_t, kTM1ReportSize> raw{};
-  for (std::uint8_t& byte : raw) {
-    int b = port.ReadByte(kTM1ReportByteTimeoutMs);
-    if (!Received(b)) return false;
-    byte = static_cast<std::uint8_t>(b);
-    if (TClock::now() - start > std::chrono::milliseconds(kTM1ReportLimitMs)) return false;
-  }
-  for (int i = 0; i < kTM1ReportResultSize; ++i) report[i] = raw[kReportPositions[i]];
-  return true;
+  return ReadTM1Report([&port](std::uint32_t timeoutMs) { return port.ReadByte(timeoutMs); },
+                       report, abandon);
 }
 
 bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,

@@ -10,20 +10,18 @@
 #include <vector>
 
 #include "ModuleFacts.h"
+#include "Tm1Reports.h"
 
 class TSerial;
 class TProgressModel;
 
 inline constexpr int kMaxPackets = kEepromSize / kPacketDataSize;      // 128
 inline constexpr int kPacketBufferSize = kMaxPackets * kPacketSize;    // bytes
-inline constexpr int kTM1ReportResultSize = 21;                        // bytes kept of a report
 
 inline constexpr int kDownloadWriteTimeoutMs = 1000;  // ms per slot byte, packet, final byte
 inline constexpr int kTM1ByteTimeoutMs = 40;          // ms per TM1 image byte and its echo
 inline constexpr int kTM1LoadGapMs = 2;               // ms before and after AAh
 inline constexpr int kBlinkIntervalMs = 25;           // ms at least between indicator blinks
-inline constexpr int kTM1ReportByteTimeoutMs = 240;   // ms per report byte
-inline constexpr int kTM1ReportLimitMs = 500;         // ms for the 32 bytes of a report
 
 // One program as the shell's slot results hold it.
 struct TSlotProgram {
@@ -39,8 +37,9 @@ struct TSlotProgram {
 bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlotProgram& program,
                   TProgressModel* progress);
 
-// One report of a running TM1 program: bytes 6, 8..11 and 16..31 of the 32 after its sync.
-bool ReadTM1Report(TSerial& port, std::array<std::uint8_t, kTM1ReportResultSize>& report);
+// One report of a running TM1 program on the port, break released first; abandon (the
+// caller's window closed) ends the wait early.
+bool ReadTM1Report(TSerial& port, TTM1Report& report, const TTM1Abandon& abandon = {});
 
 // A program slot marked for download.
 struct TDownloadProgram {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Tm1Reports.h"
 #include "serial/Serial.h"
 
 namespace {
@@ -11,10 +12,6 @@ namespace {
 std::atomic<int> g_readTimeoutMs{kSingleReadTimeoutMs};
 
 using TClock = std::chrono::steady_clock;
-
-long long ElapsedMs(TClock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
-}
 
 bool Received(int byte) { return byte >= 0 && byte <= 0xFF; }
 
@@ -67,29 +64,6 @@ bool ExchangeOneByte(TSerial& port, TModuleModel model, IdentifyResult& result) 
   return true;
 }
 
-bool SyncRun(TSerial& port, int limitMs, TClock::time_point start, int& budget) {
-  int count = kTM1SyncCount;
-  while (count > 0) {
-    int byte = port.ReadByte(kTM1SyncReadTimeoutMs);
-    if (Received(byte) && --budget == 0) return false;
-    if (ElapsedMs(start) > limitMs) return false;
-    count = byte == kTM1SyncByte ? count - 1 : kTM1SyncCount;
-  }
-  return true;
-}
-
-bool SyncMark(TSerial& port, int limitMs, TClock::time_point start, bool& endedWithA5) {
-  int count = kTM1SyncMarkBudget;
-  for (;;) {
-    int byte = port.ReadByte(kTM1SyncReadTimeoutMs);
-    if (Received(byte) && --count == 0) return false;
-    if (ElapsedMs(start) > limitMs) return false;
-    if (!Received(byte) || byte == kTM1SyncByte) continue;
-    endedWithA5 = byte == kTM1ResetMark;
-    return byte == kTM1ReportMark || byte == kTM1ResetMark;
-  }
-}
-
 void ProbeTM1UnderBreak(TSerial& port, IdentifyResult& result) {
   port.Configure(std::to_string(FactsOf(TModuleModel::TM1).Baud), "None", "8", false);
   port.SetDTR(1);
@@ -135,9 +109,12 @@ bool ProbeModel(TSerial& port, TModuleModel model, IdentifyResult& result) {
 }
 
 bool WaitTM1Sync(TSerial& port, int limitMs, bool& endedWithA5) {
-  TClock::time_point start = TClock::now();
-  int budget = kTM1SyncByteBudget;
-  return SyncRun(port, limitMs, start, budget) && SyncMark(port, limitMs, start, endedWithA5);
+  const std::optional<TTM1SyncMark> mark =
+      WaitTM1Sync([&port](std::uint32_t timeoutMs) { return port.ReadByte(timeoutMs); },
+                  limitMs);
+  if (!mark) return false;
+  endedWithA5 = *mark == TTM1SyncMark::Reset;
+  return true;
 }
 
 void ProbeTM1(TSerial& port, bool keepDtr, IdentifyResult& result) {

@@ -35,7 +35,8 @@ void WaitMs(int ms);
 // Configures the model's line, resets the module and runs its identification exchange.
 // Raises EPortRemoved when the port goes away.
 bool ProbeModel(TSerial& port, TModuleModel model, IdentifyResult& result);
-// Waits for 17 F0h in a row and then the 5Ah or A5h mark; endedWithA5 tells which.
+// Waits on the port for 17 F0h in a row and then the 5Ah or A5h mark; endedWithA5 tells
+// which.
 bool WaitTM1Sync(TSerial& port, int limitMs, bool& endedWithA5);
 // The TM1 handshake under break and DTR; DTR stays set afterwards only with keepDtr and a
 // module found (a download goes on).

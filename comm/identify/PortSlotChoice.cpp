@@ -15,7 +15,16 @@ constexpr int kLastTerminalSlot = kLastPortSlot;
 constexpr int kLastScanSlot = 0;
 
 std::mutex g_slotLock;
-TTerminalHooks g_hooks;
+TTerminalHooks g_hooks;  // guarded by g_slotLock
+
+// The hooks are called outside the lock: they wait for the window thread, which may itself
+// be waiting for the lock.
+TTerminalHooks CurrentHooks() {
+  std::lock_guard<std::mutex> lock(g_slotLock);
+  return g_hooks;
+}
+
+bool ExistsLocked(int place) { return g_hooks.Exists && g_hooks.Exists(place); }
 
 bool SamePort(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
@@ -25,13 +34,13 @@ bool SamePort(const std::string& a, const std::string& b) {
 int ChooseSlot(const std::string& port, bool needsTerminal) {
   std::lock_guard<std::mutex> lock(g_slotLock);
   for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
-    if (TerminalExists(n) && SamePort(PortSlot(n).PortName(), port)) {
+    if (ExistsLocked(n) && SamePort(PortSlot(n).PortName(), port)) {
       PortSlot(n).SetReserved(false);
       return n;
     }
   if (needsTerminal) {
     for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
-      if (!TerminalExists(n)) {
+      if (!ExistsLocked(n)) {
         PortSlot(n).SetReserved(false);
         return n;
       }
@@ -55,7 +64,10 @@ void SetTerminalHooks(TTerminalHooks hooks) {
   g_hooks = std::move(hooks);
 }
 
-bool TerminalExists(int place) { return g_hooks.Exists && g_hooks.Exists(place); }
+bool TerminalExists(int place) {
+  const TTerminalHooks hooks = CurrentHooks();
+  return hooks.Exists && hooks.Exists(place);
+}
 
 bool IsScanSlot(int slot) { return slot >= kFirstPortSlot && slot <= kLastScanSlot; }
 
@@ -72,7 +84,7 @@ int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& 
     }
     return slot;
   }
-  if (g_hooks.StopEvents) g_hooks.StopEvents(slot);
+  if (const TTerminalHooks hooks = CurrentHooks(); hooks.StopEvents) hooks.StopEvents(slot);
   serial.Configure("9600", "None", "8", true);
   return slot;
 }
@@ -83,5 +95,13 @@ void ReleasePortSlot(int slot) {
     PortSlot(slot).Close(true);
     return;
   }
-  if (g_hooks.TakeBack) g_hooks.TakeBack(slot);
+  if (const TTerminalHooks hooks = CurrentHooks(); hooks.TakeBack) hooks.TakeBack(slot);
+}
+
+void WithTerminalPort(int slot, const std::function<void()>& work) {
+  const TTerminalHooks hooks = CurrentHooks();
+  if (IsScanSlot(slot) || !hooks.WithPortLocked)
+    work();
+  else
+    hooks.WithPortLocked(slot, work);
 }

@@ -12,6 +12,8 @@ struct TTerminalHooks {
   std::function<bool(int place)> Exists;      // debug terminal window 1..4 exists
   std::function<void(int place)> StopEvents;  // stops its event thread before the port is lent
   std::function<void(int place)> TakeBack;    // reopens the port with the terminal's settings
+  // Runs work while the terminal's event thread keeps off the port (its port lock held).
+  std::function<void(int place, const std::function<void()>& work)> WithPortLocked;
 };
 void SetTerminalHooks(TTerminalHooks hooks);
 
@@ -23,3 +25,6 @@ int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& 
 void ReleasePortSlot(int slot);
 bool IsScanSlot(int slot);
 bool TerminalExists(int place);
+// Runs work on a terminal slot whose terminal may be receiving (the final byte after the
+// terminal took the port over); on other slots it just runs.
+void WithTerminalPort(int slot, const std::function<void()>& work);

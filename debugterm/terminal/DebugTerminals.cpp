@@ -14,7 +14,11 @@ TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacr
     : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {
   SetTerminalHooks({[this](int place) { return Exists(place); },
                     [this](int place) { TerminateThread(place); },
-                    [this](int place) { HandBack(place); }});
+                    [this](int place) { HandBack(place); },
+                    [](int place, const std::function<void()>& work) {
+                      std::lock_guard lock(TerminalPortLock(place));
+                      work();
+                    }});
 }
 
 TDebugTerminals::~TDebugTerminals() {

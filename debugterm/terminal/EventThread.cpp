@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "Tm1Report.h"
+#include "Tm1Reports.h"
 #include "serial/Serial.h"
 
 namespace {
@@ -198,8 +198,8 @@ void TEventThread::ReceiveTm1() {
     const auto portLock = LockPort();
     m_port.SetBreak(0);
   }
-  TTm1Report report{};
-  if (!ReadTm1Report(readByte, report, [this] { return Terminating(); })) return;
+  TTM1Report report{};
+  if (!ReadTM1Report(readByte, report, [this] { return Terminating(); })) return;
   const std::string text = FormatTm1Report(*m_tm1, report);
   if (text.empty()) return;
   std::memcpy(m_staging.data(), text.data(), text.size());

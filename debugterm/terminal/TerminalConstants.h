@@ -25,13 +25,6 @@ inline constexpr int kOneRowPanelHeight = 41;    // pixels
 inline constexpr int kTwoRowPanelHeight = 79;    // pixels
 inline constexpr int kMinTransmitHeight = 20;    // pixels of the transmit pane
 
-// TM1 reports.
-inline constexpr int kTm1SyncLimitMs = 5000;     // ms for one sync
-inline constexpr int kTm1SyncByteTimeoutMs = 40; // ms per sync byte
-inline constexpr int kTm1SyncBudget = 129;       // bytes phase one may receive
-inline constexpr int kTm1SyncTailCount = 112;    // bytes phase two may receive
-inline constexpr int kTm1ReportByteTimeoutMs = 240;  // ms per report byte
-inline constexpr int kTm1ReportLimitMs = 500;    // ms for the 32 report bytes
+// TM1 debug output.
 inline constexpr int kTm1DebugDataSize = 1024;   // bytes of the TM1 DEBUG description table
 inline constexpr int kTm1DebugEntrySize = 4;     // key and description offset, 16 bits each
-inline constexpr int kTm1ReportBytes = 21;       // bytes kept of a report's 32

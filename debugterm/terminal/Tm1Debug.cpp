@@ -14,15 +14,15 @@ struct TValue {
   int BinaryDigits;
 };
 
-std::uint8_t ReportByte(const TTm1Report& report, int index) {
-  return index >= 0 && index < kTm1ReportBytes ? report[static_cast<std::size_t>(index)] : 0;
+std::uint8_t ReportByte(const TTM1Report& report, int index) {
+  return index >= 0 && index < kTM1ReportKept ? report[static_cast<std::size_t>(index)] : 0;
 }
 
 std::uint16_t Word(const std::uint8_t* data) {
   return static_cast<std::uint16_t>(data[0] | data[1] << 8);
 }
 
-TValue SelectValue(const TTm1Report& report, std::uint8_t flags) {
+TValue SelectValue(const TTM1Report& report, std::uint8_t flags) {
   if (!(flags & kWholeBits)) {
     const std::uint16_t low = Tm1Register(report, flags / 8) & 0xFF;
     return {static_cast<std::uint16_t>((low >> (flags % 8)) & 1), 1, 1};
@@ -41,9 +41,9 @@ std::string Digits(unsigned value, int count, unsigned base) {
 
 }  // namespace
 
-std::uint16_t Tm1ReportKey(const TTm1Report& report) { return Word(report.data() + 1); }
+std::uint16_t Tm1ReportKey(const TTM1Report& report) { return Word(report.data() + 1); }
 
-std::uint16_t Tm1Register(const TTm1Report& report, int r) {
+std::uint16_t Tm1Register(const TTM1Report& report, int r) {
   const int low = r == 0 ? 0 : r + 5;
   return static_cast<std::uint16_t>(ReportByte(report, low) | ReportByte(report, r + 6) << 8);
 }
@@ -57,7 +57,7 @@ std::optional<int> Tm1DescriptionOffset(const TTm1DebugTable& table, std::uint16
   return std::nullopt;
 }
 
-std::string Tm1ValueText(const TTm1Report& report, std::uint8_t flags, std::uint8_t kind) {
+std::string Tm1ValueText(const TTM1Report& report, std::uint8_t flags, std::uint8_t kind) {
   const TValue value = SelectValue(report, flags);
   switch (static_cast<TTm1ValueKind>(kind)) {
     case TTm1ValueKind::Decimal: return std::to_string(value.Number);
@@ -68,7 +68,7 @@ std::string Tm1ValueText(const TTm1Report& report, std::uint8_t flags, std::uint
   return {};
 }
 
-std::string FormatTm1Report(const TTm1DebugTable& table, const TTm1Report& report) {
+std::string FormatTm1Report(const TTm1DebugTable& table, const TTM1Report& report) {
   const std::optional<int> offset = Tm1DescriptionOffset(table, Tm1ReportKey(report));
   if (!offset) return {};
   const auto at = [&](int i) { return table.Data[static_cast<std::size_t>(i)]; };

@@ -18,14 +18,12 @@
 #include <string>
 
 #include "TerminalConstants.h"
+#include "Tm1Reports.h"
 
 struct TTm1DebugTable {
   int EntryCount = 0;
   std::array<std::uint8_t, kTm1DebugDataSize> Data{};
 };
-
-// The 21 bytes kept of a report: raw bytes 6, 8, 9, 10, 11 and 16..31.
-using TTm1Report = std::array<std::uint8_t, kTm1ReportBytes>;
 
 enum class TTm1Format : std::uint8_t {
   End = 0x00,
@@ -43,13 +41,13 @@ enum class TTm1ValueKind : std::uint8_t {
 };
 
 // Report bytes 1 and 2, low byte first.
-std::uint16_t Tm1ReportKey(const TTm1Report& report);
+std::uint16_t Tm1ReportKey(const TTM1Report& report);
 // Register 0: report bytes 0 (low) and 6 (high); register r: bytes r + 5 and r + 6.
 // Bytes beyond the report read as 0.
-std::uint16_t Tm1Register(const TTm1Report& report, int r);
+std::uint16_t Tm1Register(const TTM1Report& report, int r);
 // The offset of the first entry with the key's description; nothing when none has it.
 std::optional<int> Tm1DescriptionOffset(const TTm1DebugTable& table, std::uint16_t key);
 // The text of one value item; empty for an unknown kind.
-std::string Tm1ValueText(const TTm1Report& report, std::uint8_t flags, std::uint8_t kind);
+std::string Tm1ValueText(const TTM1Report& report, std::uint8_t flags, std::uint8_t kind);
 // What the report shows, at most kStagingSize bytes; empty when no entry has its key.
-std::string FormatTm1Report(const TTm1DebugTable& table, const TTm1Report& report);
+std::string FormatTm1Report(const TTm1DebugTable& table, const TTM1Report& report);

@@ -182,12 +182,23 @@ TEST_F(DownloadTest, PortRemovedMidDownloadIsReportedAndTheSlotFreed) {
 }
 
 TEST_F(DownloadTest, DebugProgramHandsThePortToTheTerminalBeforeTheFinalByte) {
-  ASSERT_TRUE(Download({"--model", "TM2B"}, TModuleModel::TM2B, "v1.3", {0}, true));
+  // The terminal's port lock is marked on the line by a byte before and after the work.
+  TTerminalHooks terminals;
+  terminals.WithPortLocked = [](int place, const std::function<void()>& work) {
+    PortSlot(place).WriteByte(0x7D, 1000);
+    work();
+    PortSlot(place).WriteByte(0x7C, 1000);
+  };
+  SetTerminalHooks(terminals);
+  const bool ok = Download({"--model", "TM2B"}, TModuleModel::TM2B, "v1.3", {0}, true);
+  SetTerminalHooks({});
+  ASSERT_TRUE(ok);
   EXPECT_EQ(m_terminalPlace, 1);
   EXPECT_TRUE(PortSlot(1).Opened());
   PortSlot(1).Close(true);
   std::string received = SimLog()["received"];
-  EXPECT_EQ(received.substr(received.size() - 4), "7E00");
+  EXPECT_EQ(received.substr(received.size() - 8), "7E7D007C")
+      << "the final byte goes out after the terminal opened, under its port lock";
 }
 
 TEST_F(DownloadTest, ReadTM1ReportKeepsTheTwentyOneReportBytes) {
@@ -198,7 +209,7 @@ TEST_F(DownloadTest, ReadTM1ReportKeepsTheTwentyOneReportBytes) {
   TSlotProgram tm1;
   ASSERT_TRUE(DownloadSlot(TModuleModel::TM1, 0, port, tm1, nullptr));
   port.WriteByte(0xFF, 1000);
-  std::array<std::uint8_t, kTM1ReportResultSize> report{};
+  TTM1Report report{};
   ASSERT_TRUE(ReadTM1Report(port, report));
   TBytes expect{0x46, 0x48, 0x49, 0x4A, 0x4B};
   for (int i = 16; i < 32; ++i) expect.push_back(static_cast<std::uint8_t>(0x40 + i));

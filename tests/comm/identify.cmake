@@ -4,3 +4,6 @@ target_link_libraries(zirko_test_comm PUBLIC zirko_test_sim zirko_resultlines Qt
 
 zirko_add_test(NAME identify_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/identify_test.cpp
   LIBS zirko_identify zirko_test_comm nlohmann_json::nlohmann_json)
+
+zirko_add_test(NAME tm1_reports_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tm1_reports_test.cpp
+  LIBS zirko_tm1_reports)

@@ -175,8 +175,9 @@ TEST(AcquirePortSlot, ADownloadNeedingATerminalTakesTheFirstFreePlaceOr252) {
   ports.Publish();
   TResultCapture capture;
   std::vector<int> existing{1, 2};
-  SetTerminalHooks({[&](int n) { return std::count(existing.begin(), existing.end(), n) > 0; },
-                    nullptr, nullptr});
+  TTerminalHooks hooks;
+  hooks.Exists = [&](int n) { return std::count(existing.begin(), existing.end(), n) > 0; };
+  SetTerminalHooks(hooks);
   std::uint32_t error = 0;
   int slot = AcquirePortSlot(port, true, error);
   EXPECT_EQ(slot, 3);

@@ -126,9 +126,20 @@ class TerminalForm : public ::testing::Test {
     ASSERT_EQ(slot.ReadBlock(1, 1000), 1);  // echo of the slot number
   }
 
+  // As a download ends: through the terminal hook of the port slot choice.
   static void WriteFinalByte(int terminal, std::uint8_t byte) {
-    std::lock_guard lock(TerminalPortLock(terminal));
-    ASSERT_TRUE(PortSlot(terminal).WriteByte(byte, 1000));
+    WithTerminalPort(terminal, [&] { ASSERT_TRUE(PortSlot(terminal).WriteByte(byte, 1000)); });
+  }
+
+  // Whether another thread finds terminal n's port lock taken.
+  static bool PortLockedElsewhere(int terminal) {
+    bool locked = false;
+    std::thread other([&] {
+      std::unique_lock lock(TerminalPortLock(terminal), std::try_to_lock);
+      locked = !lock.owns_lock();
+    });
+    other.join();
+    return locked;
   }
 
   // Starts the program with a download through a scan slot, then opens terminal 1 as the
@@ -400,6 +411,17 @@ TEST_F(TerminalForm, PortSlotChoiceLendsTheTerminalsPortFromAnotherThread) {
   scan.join();
   EXPECT_TRUE(form->Session().ThreadRunning());
   EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
+}
+
+// The final byte of a download goes out while the terminal's event thread keeps off the port.
+TEST_F(TerminalForm, DownloadsWriteToATerminalsPortUnderItsPortLock) {
+  bool ran = false;
+  WithTerminalPort(2, [&] {
+    ran = true;
+    EXPECT_TRUE(PortLockedElsewhere(2));
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(PortLockedElsewhere(2));
 }
 
 TEST_F(TerminalForm, FourTerminalsAtMost) {

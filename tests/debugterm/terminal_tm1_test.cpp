@@ -1,9 +1,7 @@
 #include "terminal/Tm1Debug.h"
-#include "terminal/Tm1Report.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,8 +11,8 @@ using namespace std::string_literals;
 
 // A TM1 report whose raw bytes are 40h + position, as the simulator sends them; the kept
 // bytes are raw 6, 8..11 and 16..31.
-TTm1Report SampleReport() {
-  TTm1Report report{};
+TTM1Report SampleReport() {
+  TTM1Report report{};
   report[0] = 0x46;
   for (int i = 0; i < 4; ++i) report[1 + i] = static_cast<std::uint8_t>(0x48 + i);
   for (int i = 0; i < 16; ++i) report[5 + i] = static_cast<std::uint8_t>(0x50 + i);
@@ -49,7 +47,7 @@ TTm1DebugTable MakeTable(const std::vector<std::pair<std::uint16_t, std::string>
 constexpr std::uint16_t kSampleKey = 0x4948;
 
 TEST(Tm1Debug, ReportKeyAndRegisters) {
-  const TTm1Report report = SampleReport();
+  const TTM1Report report = SampleReport();
   EXPECT_EQ(Tm1ReportKey(report), kSampleKey);
   EXPECT_EQ(Tm1Register(report, 0), 0x5146);  // bytes 0 and 6
   EXPECT_EQ(Tm1Register(report, 1), 0x5251);  // bytes 6 and 7
@@ -82,7 +80,7 @@ TEST(Tm1Debug, ValueItems) {
       {0x21, 4, ""},                  // unknown kind
       {0xDF, 0, "0"},                 // register 27 lies beyond the report: 0
   };
-  const TTm1Report report = SampleReport();
+  const TTM1Report report = SampleReport();
   for (const TCase& c : cases)
     EXPECT_EQ(Tm1ValueText(report, c.Flags, c.Kind), c.Expected)
         << "flags " << int(c.Flags) << " kind " << int(c.Kind);
@@ -151,91 +149,6 @@ TEST(Tm1Debug, OutputIsCappedAtTheStagingSize) {
   const std::string text = FormatTm1Report(table, SampleReport());
   EXPECT_EQ(text.size(), static_cast<std::size_t>(kStagingSize));
   EXPECT_EQ(text.substr(0, 16), "0101001001010001");
-}
-
-// Bytes of a port; a time-out once they are used up, and then the read is abandoned.
-class TByteScript {
- public:
-  explicit TByteScript(std::vector<int> bytes) : m_bytes(bytes.begin(), bytes.end()) {}
-  int Read(std::uint32_t) {
-    if (m_bytes.empty()) {
-      m_dry = true;
-      return -1;
-    }
-    const int byte = m_bytes.front();
-    m_bytes.pop_front();
-    return byte;
-  }
-  bool Dry() const { return m_dry; }
-
- private:
-  std::deque<int> m_bytes;
-  bool m_dry = false;
-};
-
-std::vector<int> Repeat(int byte, int count) { return std::vector<int>(count, byte); }
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-std::vector<int> RawReport() {
-  std::vector<int> raw;
-  for (int i = 0; i < 32; ++i) raw.push_back(0x40 + i);
-  return raw;
-}
-
-TEST(Tm1Report, ReadsTheKeptBytesAfterASync) {
-  struct TCase {
-    const char* Name;
-    std::vector<int> Stream;
-    bool Ok;
-  };
-  const TCase cases[] = {
-      {"clean", Join({Repeat(0xF0, 17), {0x5A}, RawReport()}), true},
-      {"noise first", Join({{0x12, 0xF0, 0x33}, Repeat(0xF0, 17), {0x5A}, RawReport()}), true},
-      {"more F0 and a time-out before the mark",
-       Join({Repeat(0xF0, 19), {-1, 0xF0}, {0x5A}, RawReport()}), true},
-      {"run broken by a time-out", Join({Repeat(0xF0, 10), {-1}, Repeat(0xF0, 7), {0x5A}}),
-       false},
-      {"reset mark", Join({Repeat(0xF0, 17), {0xA5, 0x14}}), false},
-      {"wrong mark", Join({Repeat(0xF0, 17), {0x33}, RawReport()}), false},
-      {"budget used up", Join({Repeat(0x11, 128), Repeat(0xF0, 17), {0x5A}, RawReport()}),
-       false},
-      {"report cut short", Join({Repeat(0xF0, 17), {0x5A}, Repeat(0x40, 31)}), false},
-      {"port not open", {1000}, false},
-  };
-  for (const TCase& c : cases) {
-    TByteScript script(c.Stream);
-    TTm1Report report{};
-    const bool ok = ReadTm1Report([&](std::uint32_t t) { return script.Read(t); }, report,
-                                  [&] { return script.Dry(); });
-    EXPECT_EQ(ok, c.Ok) << c.Name;
-    if (ok) {
-      EXPECT_EQ(report, SampleReport()) << c.Name;
-    }
-  }
-}
-
-TEST(Tm1Report, SyncTellsAReportFromAReset) {
-  for (const auto& [mark, expected] :
-       {std::pair{0x5A, TTm1SyncMark::Report}, std::pair{0xA5, TTm1SyncMark::Reset}}) {
-    TByteScript script(Join({Repeat(0xF0, 17), {mark}}));
-    EXPECT_EQ(WaitTm1Sync([&](std::uint32_t t) { return script.Read(t); }, 5000,
-                          [&] { return script.Dry(); }),
-              expected);
-  }
-}
-
-TEST(Tm1Report, CancelAbandonsTheRead) {
-  int reads = 0;
-  TTm1Report report{};
-  const bool ok = ReadTm1Report([&](std::uint32_t) { return ++reads, 0xF0; }, report,
-                                [&] { return reads >= 5; });
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(reads, 5);
 }
 
 }  // namespace
