@@ -10,5 +10,5 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressForm.cpp)
   target_link_libraries(zirko_progress_forms PUBLIC zirko_progress_model zirko_dialogs
-    Qt6::Widgets)
+    zirko_portlist zirko_settings Qt6::Widgets)
 endif()

@@ -11,10 +11,17 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "portlist/PortMetrics.h"
+#include "ports/PortDiscovery.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -41,8 +48,8 @@ QString CircleStyle(const char* colour) {
 
 }  // namespace
 
-TProgressForm::TProgressForm(TProgressModel& model, QWidget* owner)
-    : QDialog(owner), m_model(model) {
+TProgressForm::TProgressForm(TProgressModel& model, QWidget* mainWindow)
+    : QDialog(mainWindow), m_model(model) {
   BuildControls();
   ConnectModel();
   FillRows();
@@ -134,15 +141,21 @@ void TProgressForm::BuildControls() {
   connect(m_grid, &QTableWidget::cellClicked, this, &TProgressForm::OnCellClicked);
   connect(m_download, &QPushButton::clicked, this, [this] { done(kRetry); });
   connect(m_close, &QPushButton::clicked, this, [this] { done(kCancel); });
-  connect(m_refresh, &QPushButton::clicked, this, [this] {
-    if (m_hooks.Refresh) m_hooks.Refresh();
-  });
-  connect(m_edit, &QPushButton::clicked, this, [this] {
-    if (m_hooks.EditPorts) m_hooks.EditPorts();
-  });
+  connect(m_refresh, &QPushButton::clicked, this, &TProgressForm::Refresh);
+  connect(m_edit, &QPushButton::clicked, this, &TProgressForm::EditPorts);
   connect(m_ignoreTM1, &QCheckBox::clicked, this, [this](bool on) {
-    if (m_hooks.StoreIgnoreTM1) m_hooks.StoreIgnoreTM1(on);
+    if (m_settings) m_settings->SetBoolean(TSetting::IgnoreTM1, on);
   });
+}
+
+void TProgressForm::SetHooks(TProgressFormHooks hooks) {
+  m_hooks = std::move(hooks);
+  ShowPortButtons();
+}
+
+void TProgressForm::ShowPortButtons() {
+  m_edit->setEnabled(m_model.PortButtonsEnabled() && m_hooks.EditPorts);
+  m_refresh->setEnabled(m_model.PortButtonsEnabled() && m_hooks.Scan);
 }
 
 void TProgressForm::ConnectModel() {
@@ -157,10 +170,7 @@ void TProgressForm::ConnectModel() {
     m_grid->viewport()->repaint();
   });
   connect(&m_model, &TProgressModel::StatusChanged, this, &TProgressForm::ShowStatus);
-  connect(&m_model, &TProgressModel::ButtonsChanged, this, [this] {
-    m_edit->setEnabled(m_model.PortButtonsEnabled() && m_hooks.EditPorts);
-    m_refresh->setEnabled(m_model.PortButtonsEnabled() && m_hooks.Refresh);
-  });
+  connect(&m_model, &TProgressModel::ButtonsChanged, this, &TProgressForm::ShowPortButtons);
   connect(&m_model, &TProgressModel::BusyChanged, this, [this] {
     if (m_model.Busy())
       QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -247,10 +257,43 @@ void TProgressForm::SizeGrid() {
   m_grid->setFixedWidth(width);
 }
 
-void TProgressForm::Relayout(bool rebuildRows, const QStringList& portIds) {
+void TProgressForm::RefreshSearchList() {
+  if (m_searchList == nullptr) return;
+  try {
+    m_searchList->Rescan();
+  } catch (const EPortDiscovery&) {
+    // The list keeps its last contents; a scan of nothing reports 251.
+  }
+}
+
+QStringList TProgressForm::ListedPorts() const {
+  QStringList ids;
+  if (m_searchList == nullptr) return ids;
+  for (int row = 0; row < m_searchList->Count(); ++row)
+    ids << QString::fromStdString(m_searchList->PortId(row));
+  return ids;
+}
+
+// Centred on the main window, never above or left of its screen's origin; without a main
+// window at the centre of the screen.
+void TProgressForm::Place() {
+  QWidget* mainWindow = parentWidget();
+  const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QPoint centre =
+      mainWindow ? mainWindow->frameGeometry().center() : screen->availableGeometry().center();
+  const QPoint origin = screen->geometry().topLeft();
+  QPoint topLeft = centre - QPoint(width() / 2, height() / 2);
+  topLeft.setX(std::max(topLeft.x(), origin.x()));
+  topLeft.setY(std::max(topLeft.y(), origin.y()));
+  move(topLeft);
+}
+
+void TProgressForm::Relayout(bool rebuildRows) {
   m_model.PlaceTransmitIndicator(-1);
   m_model.SetPortButtonsEnabled(false);
-  if (rebuildRows) m_model.RebuildRows(portIds);
+  RefreshSearchList();
+  if (rebuildRows) m_model.RebuildRows(ListedPorts());
   SizeGrid();
   setWindowTitle(m_downloadMode ? kDownloadCaption : kIdentifyCaption);
   m_downloadPanel->setVisible(m_downloadMode && !m_choosing);
@@ -263,16 +306,31 @@ void TProgressForm::Relayout(bool rebuildRows, const QStringList& portIds) {
   adjustSize();
 }
 
-int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QStringList& portIds,
-                           const QString& message, bool sourceIsTM1, bool ignoreTM1) {
+void TProgressForm::Refresh() {
+  if (!m_hooks.Scan) return;
+  Relayout(true);
+  m_hooks.Scan();
+}
+
+void TProgressForm::EditPorts() {
+  if (!m_hooks.EditPorts) return;
+  m_hooks.EditPorts();
+  Relayout(true);
+  if (!ListedPorts().isEmpty() && m_hooks.Scan) m_hooks.Scan();
+}
+
+int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& message,
+                           bool sourceIsTM1, bool ignoreTM1) {
   m_downloadMode = downloadMode;
   m_choosing = !message.isEmpty();
   m_ignoreTM1->setEnabled(!sourceIsTM1);
   m_ignoreTM1->setChecked(ignoreTM1 && !sourceIsTM1);
   m_message->setPlainText(message);
   m_grid->clearSelection();
-  Relayout(rebuildRows, portIds);
+  Relayout(rebuildRows);
   FillRows();
+  // A window the user moved while it is up stays where it is.
+  if (!isVisible()) Place();
   if (!m_choosing) {
     if (!Silent()) show();
     return 0;
@@ -301,6 +359,7 @@ int TProgressForm::SelectedRow() const {
 }
 
 void TProgressForm::CloseAfterRepaint() {
+  if (!isVisible()) return;
   repaint();
   QThread::msleep(kCloseRepaintWaitMs);
   hide();

@@ -17,6 +17,8 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+class TPortMetrics;
+class TSettings;
 
 inline constexpr int kGridRowHeight = 19;         // pixels per grid row, header included
 inline constexpr int kGridMaxPlainRows = 6;       // rows shown without a scroll bar
@@ -25,27 +27,45 @@ inline constexpr int kGridScrollBarWidth = 16;    // pixels added from 8 rows on
 inline constexpr int kProgramRowHeight = 23;      // pixels per program in the download panel
 inline constexpr int kCloseRepaintWaitMs = 100;   // ms after the last repaint on close
 
+// What the shell lends the window; a missing hook leaves its button disabled.
 struct TProgressFormHooks {
-  std::function<void()> Refresh;              // rebuild and scan again with no source model
-  std::function<void()> EditPorts;            // the search list window, modally
-  std::function<void(bool)> StoreIgnoreTM1;   // the preference, marked changed
-  std::function<bool()> Silent;               // a silent batch mode: never wait for the user
+  // Scans the listed ports again with no source model, after the window has refreshed the
+  // search list and rebuilt its rows (Refresh, F6, and Edit Ports when ports are listed).
+  std::function<void()> Scan;
+  std::function<void()> EditPorts;  // the search list window, modally
+  std::function<bool()> Silent;     // a silent batch mode: never wait for the user
 };
 
 class TProgressForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TProgressForm(TProgressModel& model, QWidget* owner = nullptr);
-  void SetHooks(TProgressFormHooks hooks) { m_hooks = std::move(hooks); }
+  // With a main window the window is centred on it; without one (batch and pipe modes) on
+  // the screen.
+  explicit TProgressForm(TProgressModel& model, QWidget* mainWindow = nullptr);
+  void SetHooks(TProgressFormHooks hooks);
+  // The search list the rows come from, refreshed on every re-layout.
+  void SetSearchList(TPortMetrics* searchList) { m_searchList = searchList; }
+  // Where ticking the IgnoreTM1 box stores the preference.
+  void SetSettings(TSettings* settings) { m_settings = settings; }
 
   // Without a message: lays out and shows without waiting (or only lays out when silent),
   // returns 0. With a message: the module choice; returns QDialog's retry (Download) or
   // cancel (Close); silent modes return cancel at once.
-  int ShowFor(bool downloadMode, bool rebuildRows, const QStringList& portIds,
-              const QString& message, bool sourceIsTM1, bool ignoreTM1);
-  // Hides the transmit indicator, sizes the grid and shows the controls of the mode.
-  void Relayout(bool rebuildRows, const QStringList& portIds);
+  int ShowFor(bool downloadMode, bool rebuildRows, const QString& message, bool sourceIsTM1,
+              bool ignoreTM1);
+  [[deprecated("the rows come from the search list: SetSearchList")]]
+  int ShowFor(bool downloadMode, bool rebuildRows, const QStringList& unusedPortIds,
+              const QString& message, bool sourceIsTM1, bool ignoreTM1) {
+    return ShowFor(downloadMode, rebuildRows, message, sourceIsTM1, ignoreTM1);
+  }
+  // Hides the transmit indicator, refreshes the search list (rebuilding the rows from it
+  // when asked), sizes the grid and shows the controls of the mode.
+  void Relayout(bool rebuildRows);
+  // The Refresh button and F6: rebuild and scan again.
+  void Refresh();
+  // The Edit Ports button: the search list window, then rebuild and scan again.
+  void EditPorts();
   // The chosen row (from 0), -1 when none.
   int SelectedRow() const;
   void CloseAfterRepaint();
@@ -72,9 +92,15 @@ class TProgressForm : public QDialog {
   void SizeGrid();
   void SetColumnWidths();
   void OnCellClicked(int row, int column);
+  void ShowPortButtons();
+  void RefreshSearchList();
+  QStringList ListedPorts() const;
+  void Place();
   bool Silent() const { return m_hooks.Silent && m_hooks.Silent(); }
 
   TProgressModel& m_model;
+  TPortMetrics* m_searchList = nullptr;
+  TSettings* m_settings = nullptr;
   TProgressFormHooks m_hooks;
   bool m_downloadMode = false;
   bool m_choosing = false;
