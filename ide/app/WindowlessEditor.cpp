@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -101,6 +102,16 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
 }
 
 TWindowlessEditor::~TWindowlessEditor() { m_core.OpenTerminal = nullptr; }
+
+static_assert(kTm1DebugDataSize == zirko::kDebugDataSize);
+
+TTm1DebugTable TWindowlessEditor::Tm1DebugTable() const {
+  const zirko::TTokenizeRecord& record = m_tokenizer.Record();
+  TTm1DebugTable table;
+  table.EntryCount = record.DebugDataSize;
+  std::copy_n(record.DebugData(), table.Data.size(), table.Data.begin());
+  return table;
+}
 
 bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }
 

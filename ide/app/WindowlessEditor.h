@@ -49,8 +49,11 @@ class TWindowlessEditor : public TTerminalShell {
   // The progress window is up for the user to close (never when nobody can see it).
   bool ProgressShown() const { return m_progressForm.isVisible(); }
   bool TerminalOpen(int terminal) const { return m_terminals.Exists(terminal); }
+  TDebugTerminals& Terminals() { return m_terminals; }
 
   bool PipeMode() const override { return m_pipeMode; }
+  // From the tokenizer's record, which the last compile (the download's) filled.
+  TTm1DebugTable Tm1DebugTable() const override;
 
  private:
   void ShowProgress(bool downloadMode);

@@ -11,4 +11,10 @@ if(NOT ZIRKO_CORE_ONLY)
   zirko_add_test(NAME test_windowless_prompts
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/WindowlessPromptsTest.cpp
     LIBS zirko_app Qt6::Test)
+
+  zirko_add_test(NAME test_terminal_handover
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/TerminalHandOverTest.cpp
+    LIBS zirko_app zirko_test_comm)
+  target_compile_definitions(test_terminal_handover PRIVATE
+    ZIRKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()

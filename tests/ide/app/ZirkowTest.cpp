@@ -298,6 +298,13 @@ TEST_F(ZirkowModules, IdentifyAndDownloadInBatch) {
                                  Line("EVT:", "503-Downloading to COM61.") +
                                  Line("INF:", "553-SLOT=0 PROGRESS=100%") +
                                  Line("EVT:", "352-Download successful!"));
+  // The program's DEBUG output goes to terminal 1, which nobody can see: no wait for it.
+  Write("debug.tm2", "'{$ZIRKO TM2}\r\nDEBUG \"Started\", CR\r\nEND\r\n");
+  const TRun withTerminal = RunZirkow({"/Download", "debug.tm2"});
+  EXPECT_EQ(withTerminal.ExitCode, 0);
+  EXPECT_EQ(withTerminal.Output, Line("INF:", Tokenized("debug.tm2")) + Line("INF:", Found()) +
+                                     Line("EVT:", "503-Downloading to COM61.") +
+                                     Line("EVT:", "352-Download successful!"));
   // Nobody answers the mismatch question: the command ends without a further line.
   EXPECT_EQ(RunZirkow({"/Download", "other.tma"}).Output,
             Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()));
