@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QScreen>
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +89,8 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
   TProgressFormHooks hooks;
   hooks.Silent = &TWindowlessEditor::Silent;
   m_progressForm.SetHooks(std::move(hooks));
+  m_progressForm.SetSearchList(&m_searchList);
+  m_progressForm.SetSettings(&m_settings);
   QObject::connect(&m_progress, &TProgressModel::CloseRequested, &m_progressForm,
                    &TProgressForm::CloseAfterRepaint);
   QObject::connect(&m_core, &TEditorCore::ProgressWanted, &m_progressForm,
@@ -116,17 +117,14 @@ TTm1DebugTable TWindowlessEditor::Tm1DebugTable() const {
 bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }
 
 int TWindowlessEditor::ChooseModule(const QString& message) {
-  const int result = m_progressForm.ShowFor(true, false, {}, message,
-                                            m_core.CurrentModel() == kTM1,
+  const int result = m_progressForm.ShowFor(true, false, message, m_core.CurrentModel() == kTM1,
                                             m_settings.Boolean(TSetting::IgnoreTM1));
   return result == TProgressForm::kRetry ? m_progressForm.SelectedRow() : -1;
 }
 
-// At the screen centre, as batch and pipe modes place it.
+// Without a main window the progress window places itself at the screen centre, as batch
+// and pipe modes want it.
 void TWindowlessEditor::ShowProgress(bool downloadMode) {
-  const bool sourceIsTM1 = m_core.CurrentModel() == kTM1;
-  m_progressForm.ShowFor(downloadMode, false, {}, {}, sourceIsTM1,
+  m_progressForm.ShowFor(downloadMode, false, {}, m_core.CurrentModel() == kTM1,
                          m_settings.Boolean(TSetting::IgnoreTM1));
-  if (const QScreen* screen = QApplication::primaryScreen())
-    m_progressForm.move(screen->availableGeometry().center() - m_progressForm.rect().center());
 }
