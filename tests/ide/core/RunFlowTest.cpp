@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 
 #include "CommFixture.h"
+#include "ModuleFacts.h"
 #include "portlist/PortMetrics.h"
 #include "progress/ProgressModel.h"
 
@@ -215,6 +216,78 @@ TEST_F(RunTest, DebugProgramHandsThePortToATerminal) {
   ASSERT_TRUE(m_core->Run());
   EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, kTM1}}));
   EXPECT_EQ(Lines().back(), "EVT:352-Download successful!");
+}
+
+// What a second-generation module receives for one program slot of a download: its
+// identification byte again, the slot number, and the slot's packets.
+std::string SlotBytes(std::uint8_t idByte, int slot, const TSlotResult& result) {
+  const TBytes packets(result.Packets, result.Packets + result.PacketCount * kPacketSize);
+  return ToHex({idByte, static_cast<std::uint8_t>(slot)}) + ToHex(packets);
+}
+
+// The EEPROM a module holds after a slot's packets: the image in the blocks they carried,
+// erased (FFh) elsewhere.
+std::string ProgrammedEeprom(const TSlotResult& result) {
+  TBytes eeprom(kEepromSize, 0xFF);
+  for (int i = 0; i < result.PacketCount; ++i) {
+    const int address = (result.Packets[i * kPacketSize] - kPacketBlockBase) * kPacketDataSize;
+    std::copy_n(result.EEPROM + address, kPacketDataSize, eeprom.begin() + address);
+  }
+  return ToHex(eeprom);
+}
+
+TEST_F(RunTest, TM2BProjectOfTwoProgramsGoesIntoSlotsZeroAndOne) {
+  m_ports.Add(87, {"--model", "TM2B", "--firmware", "1.3"});
+  const QString second = QDir(m_dir.path()).filePath("second.tmb");
+  QFile member(second);
+  ASSERT_TRUE(member.open(QIODevice::WriteOnly));
+  member.write("' Counter\r\n"
+               "ticks VAR Byte\r\n"
+               "again:\r\n"
+               "  ticks = ticks + 1\r\n"
+               "  GOTO again\r\n");
+  member.close();
+  Start("'{$ZIRKO TM2B, second}\r\n"
+        "' Blinker, with a table at the bottom of the EEPROM: two packets\r\n"
+        "Steps DATA 1, 2, 3\r\n"
+        "start:\r\n"
+        "  HIGH 0\r\n"
+        "  PAUSE 100\r\n"
+        "  LOW 0\r\n"
+        "  PAUSE 100\r\n"
+        "  GOTO start\r\n",
+        "main.tmb");
+  ResultWriter().SetSwitchSet(shellswitch::kUpdates);
+  ASSERT_TRUE(m_core->Run()) << ::testing::PrintToString(Lines());
+  ASSERT_EQ(m_core->CurrentModel(), kTM2B);
+  const TSlotResult& main = m_core->SlotResults().At(kTM2B, 0);
+  const TSlotResult& counter = m_core->SlotResults().At(kTM2B, 1);
+  ASSERT_EQ(main.PacketCount, 2);
+  ASSERT_EQ(counter.PacketCount, 1);
+
+  std::vector<std::string> expected = {
+      "INF:551-PROGRAM=0:" + m_file.toStdString() + " STATUS=Tokenize Successful",
+      "INF:551-PROGRAM=1:" + second.toStdString() + " STATUS=Tokenize Successful",
+      "INF:552-PORT=COM87 DEVICE=BASIC Zirko 2B VERSION=v1.3 LOOPBACK=No ECHO=Yes",
+      "EVT:503-Downloading to COM87."};
+  for (const auto& [slot, count] : {std::pair{0, int{main.PacketCount}},
+                                    std::pair{1, int{counter.PacketCount}}})
+    for (int packet = 1; packet <= count; ++packet)
+      expected.push_back("INF:553-SLOT=" + std::to_string(slot) + " PROGRESS=" +
+                         std::to_string(packet * 100 / count) + "%");
+  expected.push_back("EVT:352-Download successful!");
+  EXPECT_EQ(Lines(), expected);
+  for (int slot = 0; slot < 2; ++slot)
+    EXPECT_TRUE(m_core->Pages().Page(slot)->Downloaded) << slot;
+
+  // The scan's probe (TM2B first, as the source is TM2B), then each slot, then 00h.
+  const nlohmann::json log = SimLog(0);
+  EXPECT_EQ(log["received"], "58" + SlotBytes(0x58, 0, main) + SlotBytes(0x58, 1, counter) +
+                                 "00");
+  EXPECT_EQ(log["eeprom"].size(), 2u);
+  EXPECT_EQ(log["eeprom"]["0"], ProgrammedEeprom(main));
+  EXPECT_EQ(log["eeprom"]["1"], ProgrammedEeprom(counter));
+  EXPECT_EQ(m_prompts.Shown, QStringList{});
 }
 
 TEST_F(RunTest, BatchIdentifyReportsEachPortAndWhetherModulesWereFound) {
