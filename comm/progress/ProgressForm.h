@@ -54,11 +54,6 @@ class TProgressForm : public QDialog {
   // cancel (Close); silent modes return cancel at once.
   int ShowFor(bool downloadMode, bool rebuildRows, const QString& message, bool sourceIsTM1,
               bool ignoreTM1);
-  [[deprecated("the rows come from the search list: SetSearchList")]]
-  int ShowFor(bool downloadMode, bool rebuildRows, const QStringList& unusedPortIds,
-              const QString& message, bool sourceIsTM1, bool ignoreTM1) {
-    return ShowFor(downloadMode, rebuildRows, message, sourceIsTM1, ignoreTM1);
-  }
   // Hides the transmit indicator, refreshes the search list (rebuilding the rows from it
   // when asked), sizes the grid and shows the controls of the mode.
   void Relayout(bool rebuildRows);
