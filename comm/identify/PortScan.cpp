@@ -154,8 +154,10 @@ void TPortScanner::StartThread(int place, int row, const std::string& port,
   thread->start();
 }
 
-// The completion handler, in the window thread.
+// The completion handler, in the window thread. Joining first orders the thread's writes
+// before the reads here.
 void TPortScanner::Complete(TIdentificationThread* thread) {
+  thread->wait();
   const IdentifyResult& r = thread->Result();
   int row = thread->Row();
   m_progress.SetCell(row, TProgressColumn::Device, QString::fromStdString(r.Device));
@@ -172,7 +174,6 @@ void TPortScanner::Complete(TIdentificationThread* thread) {
     m_progress.SetBusy(false);
   }
   int place = thread->Place();
-  thread->wait();
   delete thread;
   emit PortIdentified(place, row);
 }

@@ -309,6 +309,7 @@ void TDebugForm::StartTerminal(TTerminalMode mode, std::string baud, bool bringT
   std::optional<TTm1DebugTable> tm1;
   if (mode == TTerminalMode::Tm1) tm1 = m_terminals.Shell().Tm1DebugTable();
   m_session.SetMode(mode, std::move(baud), std::move(tm1));
+  m_session.TakeBackPort();
   m_receiver->Screen().SetTm1Mode(mode == TTerminalMode::Tm1);
   if (!isVisible()) {
     show();
@@ -441,8 +442,6 @@ void TDebugForm::HandleArrival(const std::string& port) {
   SelectPort(port, true);
   ApplyPortChange();
 }
-
-void TDebugForm::TerminateThread() { m_session.TerminateThread(); }
 
 void TDebugForm::ShowReceived(std::string_view bytes) { m_receiver->Write(bytes); }
 

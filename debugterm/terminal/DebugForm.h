@@ -36,12 +36,12 @@ class TDebugForm : public QWidget, private TTerminalView {
   const std::string& Baud() const { return m_session.Baud(); }
   TScreenView* Receiver() const { return m_receiver; }
 
-  // Stores mode and baud (with the TM1 table in TM1 mode). A visible terminal stops,
-  // clears, initialises and opens its port again; a hidden one is shown, which does that.
+  // Stores mode and baud (with the TM1 table in TM1 mode) and takes a lent port back. A
+  // visible terminal stops, clears, initialises and opens its port again; a hidden one is
+  // shown, which does that.
   void StartTerminal(TTerminalMode mode, std::string baud, bool bringToFront);
   // Removal of the terminal's open port, or arrival of the port it lost.
   void PortEvent(int kind, const std::string& port);
-  void TerminateThread();
 
  signals:
   void Closed(int terminal);

@@ -3,17 +3,19 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <mutex>
 #include <string>
 
 #include "DebugForm.h"
 #include "ModuleFacts.h"
 #include "PortSlotChoice.h"
+#include "serial/PortSlots.h"
 
 TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
                                  TTerminalShell& shell, QObject* parent)
     : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {
   SetTerminalHooks({[this](int place) { return Exists(place); },
-                    [this](int place) { TerminateThread(place); },
+                    [this](int place) { LendPort(place); },
                     [this](int place) { HandBack(place); },
                     [](int place, const std::function<void()>& work) {
                       std::lock_guard lock(TerminalPortLock(place));
@@ -100,19 +102,31 @@ void TDebugTerminals::CloseAll() {
     if (form != nullptr) form->close();
 }
 
-void TDebugTerminals::TerminateThread(int terminal) {
+// A borrower in the window thread (a download) keeps the port until it has given it back,
+// so stopping the event thread is enough; another thread's borrow also keeps the window
+// side off the port while this thread goes on processing events.
+void TDebugTerminals::LendPort(int terminal) {
   if (!InWindowThread()) {
     QMetaObject::invokeMethod(
-        this, [this, terminal] { TerminateThread(terminal); }, Qt::BlockingQueuedConnection);
+        this,
+        [this, terminal] {
+          if (TDebugForm* form = Terminal(terminal)) form->Session().LendPort();
+        },
+        Qt::BlockingQueuedConnection);
     return;
   }
-  if (TDebugForm* form = Terminal(terminal)) form->TerminateThread();
+  if (TDebugForm* form = Terminal(terminal)) form->Session().TerminateThread();
 }
 
 void TDebugTerminals::HandBack(int terminal) {
   if (!InWindowThread()) {
     QMetaObject::invokeMethod(
         this, [this, terminal] { HandBack(terminal); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  if (!Exists(terminal)) {
+    std::lock_guard lock(TerminalPortLock(terminal));
+    PortSlot(terminal).Close(true);
     return;
   }
   OpenTerminal(terminal, TTerminalMode::User, static_cast<int>(TModuleModel::TM2), false);

@@ -64,10 +64,12 @@ class TDebugTerminals : public QObject {
   bool Exists(int terminal) const;
   // The first free terminal number, 0 when all four are in use.
   int FirstFree() const;
-  // Any thread; returns once terminal n's event thread has stopped, so that its port can
-  // be lent and reconfigured.
-  void TerminateThread(int terminal);
-  // Any thread; terminal n takes its lent port back and reopens it with its own settings.
+  // Any thread; returns once terminal n's event thread has stopped (and, for a borrower in
+  // another thread, the terminal keeps off its port), so that the port can be lent and
+  // reconfigured.
+  void LendPort(int terminal);
+  // Any thread; terminal n takes its lent port back and reopens it with its own settings. A
+  // terminal closed meanwhile leaves the port to nobody: it is closed.
   void HandBack(int terminal);
 
   TSettings& Settings() const { return m_settings; }

@@ -143,9 +143,15 @@ void TEventThread::WaitUntilReleased() {
   m_changed.wait(lock, [this] { return m_released || m_terminate; });
 }
 
+// A removed port is closed under the port lock here, not by the unlocked event wait.
+bool TEventThread::PortUsable() {
+  const auto portLock = LockPort();
+  return m_port.CheckOpen();
+}
+
 void TEventThread::Serve() {
   if (!Terminating()) ReceiveStep();
-  while (!Terminating()) {
+  while (!Terminating() && PortUsable()) {
     const std::uint32_t events = m_port.WaitEvent(kWaitMask);
     if (Terminating()) break;
     if (events == 0 && !m_port.Opened()) break;

@@ -59,6 +59,7 @@ class TEventThread {
   void Main();
   void WaitUntilReleased();
   void Serve();
+  bool PortUsable();
   void ReceiveStep();
   void ReceivePlain();
   void ReceiveTm1();

@@ -90,6 +90,7 @@ void TTerminalSession::Initialise() {
 
 template <typename Operation>
 bool TTerminalSession::PortCall(Operation&& operation) {
+  if (m_lent) return false;
   try {
     std::lock_guard lock(TerminalPortLock(m_terminal));
     operation(Port());
@@ -105,6 +106,7 @@ void TTerminalSession::ReportPortLost() {
 }
 
 bool TTerminalSession::OpenPort(const TTerminalLine& line) {
+  if (m_lent) return false;
   TSerial& port = Port();
   // A closed slot has no event thread; its open shows its own failures.
   if (!port.Opened() && line.Port != kNoPort)
@@ -121,9 +123,10 @@ bool TTerminalSession::OpenPort(const TTerminalLine& line) {
   });
   ShowAllLamps(TLampColour::Green);
   m_lampTimer.stop();
-  m_thread.Start(m_tm1, m_laidOut);
-  // An open terminal port leaves no crash marker behind.
+  // An open terminal port leaves no crash marker behind. Before the thread starts: it may
+  // close the port.
   DeleteCrashMarker(port.MarkerFile());
+  m_thread.Start(m_tm1, m_laidOut);
   return port.Opened();
 }
 
@@ -137,7 +140,7 @@ void TTerminalSession::ReleasePort() {
   m_view.PauseChanged();
   TerminateThread();
   m_lampTimer.stop();
-  {
+  if (!m_lent) {
     std::lock_guard lock(TerminalPortLock(m_terminal));
     Port().Close(false);
   }
@@ -152,17 +155,29 @@ void TTerminalSession::SetRts(bool on) {
   PortCall([&](TSerial& p) { p.SetRTS(on ? 1 : 0); });
 }
 
-void TTerminalSession::MarkRemoved() { Port().MarkRemoved(); }
+void TTerminalSession::MarkRemoved() {
+  if (m_lent) return;  // the borrower meets the removal itself
+  TerminateThread();
+  std::lock_guard lock(TerminalPortLock(m_terminal));
+  // The thread may have closed the port already, keeping its name.
+  if (Port().Opened()) Port().MarkRemoved();
+}
 
 void TTerminalSession::Close() {
   m_macros.Reset();
   StopTimers();
   TerminateThread();
+  if (m_lent) return;
   std::lock_guard lock(TerminalPortLock(m_terminal));
   Port().Close(true);
 }
 
 void TTerminalSession::TerminateThread() { m_thread.Terminate(); }
+
+void TTerminalSession::LendPort() {
+  TerminateThread();
+  m_lent = true;
+}
 
 void TTerminalSession::LaidOut() {
   m_laidOut = true;

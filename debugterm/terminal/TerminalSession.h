@@ -99,7 +99,7 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   void Initialise();
   // Opens the slot when it is closed and a port is chosen, then configures it, sets the
   // lines, starts the event thread and drops the port's crash marker. False when the slot
-  // stays closed.
+  // stays closed, or while the port is lent.
   bool OpenPort(const TTerminalLine& line);
   void Configure(const TTerminalLine& line);
   // Before another port is opened: pause reset, thread stopped, slot closed keeping its
@@ -107,11 +107,18 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   void ReleasePort();
   void SetDtr(bool on);
   void SetRts(bool on);
-  // The port's device was reported removed.
+  // The port's device was reported removed: the thread stops first, since its unlocked
+  // event wait would otherwise close the port at the same time as this thread.
   void MarkRemoved();
-  // Closing the terminal: macro, timers, thread, and the slot forgetting its name.
+  // Closing the terminal: macro, timers, thread, and the slot forgetting its name (unless
+  // lent: the borrower gives it back to nobody, which closes it).
   void Close();
   void TerminateThread();
+  // The port slot choice borrows the open port from another thread: the event thread stops
+  // and nothing here touches the port until the terminal starts again (TakeBackPort).
+  void LendPort();
+  void TakeBackPort() { m_lent = false; }
+  bool PortLent() const { return m_lent; }
   // The receive pane has been laid out; the event thread may read.
   void LaidOut();
 
@@ -165,5 +172,6 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   QTimer m_lampTimer;   // ClearTxRxIndicators
   bool m_laidOut = false;
   bool m_outOfMemory = false;
+  bool m_lent = false;
   TEventThread m_thread;
 };

@@ -413,6 +413,42 @@ TEST_F(TerminalForm, PortSlotChoiceLendsTheTerminalsPortFromAnotherThread) {
   EXPECT_EQ(speed(), static_cast<speed_t>(B19200));
 }
 
+// A terminal closed while a scan borrows its port: the port is closed when the scan gives
+// it back, and no terminal comes back for it.
+TEST_F(TerminalForm, PortLentByAClosedTerminalIsClosedOnItsReturn) {
+  const std::string log = m_dir.filePath("sim.json").toStdString();
+  const auto sim = StartSim({"--model", "none", "--log", log});
+  m_settings.SetText(TSetting::DebugComPort1, kSimPort);
+  m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+  TDebugForm* form = m_terminals.Terminal(1);
+  ASSERT_NE(form, nullptr);
+
+  std::atomic<int> step{0};
+  std::thread scan([&] {
+    std::uint32_t error = 0;
+    const int slot = AcquirePortSlot(kSimPort, false, error);
+    step = slot == 1 ? 1 : -1;
+    while (step != 2) std::this_thread::yield();
+    ReleasePortSlot(slot);
+    step = 3;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return step != 0; }));
+  EXPECT_EQ(step, 1);
+  EXPECT_TRUE(form->Session().PortLent());
+  QTest::keyClicks(Control<QPlainTextEdit>(form, "Transmitter"), "ab");
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(PortSlot(1).Opened()) << "the scan still uses it";
+  step = 2;
+  EXPECT_TRUE(WaitUntil([&] { return step == 3; }));
+  scan.join();
+  EXPECT_FALSE(PortSlot(1).Opened());
+  EXPECT_FALSE(m_terminals.Exists(1));
+  sim->Stop();
+  EXPECT_NE(ReadFileText(log).find("\"received\": \"\""), std::string::npos)
+      << "keys typed while the port was lent are not sent: " << ReadFileText(log);
+}
+
 // The final byte of a download goes out while the terminal's event thread keeps off the port.
 TEST_F(TerminalForm, DownloadsWriteToATerminalsPortUnderItsPortLock) {
   bool ran = false;

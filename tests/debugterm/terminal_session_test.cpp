@@ -164,6 +164,48 @@ TEST_F(TerminalSession, LosingTheDeviceClosesThePortAndKeepsItsName) {
   EXPECT_FALSE(m_session.UsesPort(m_pty.Path()));
 }
 
+// The removal notice can come while the event thread is still reading or waiting; the
+// port is closed once, and the name is kept for the device's return.
+TEST_F(TerminalSession, RemovalNoticeWhileTheThreadReceives) {
+  for (int round = 0; round < 20; ++round) {
+    TPtyMaster pty;
+    m_session.SetMode(TTerminalMode::User, "9600", std::nullopt);
+    m_session.LaidOut();
+    TTerminalLine line;
+    line.Port = pty.Path();
+    ASSERT_TRUE(m_session.OpenPort(line));
+    pty.Write(std::string(64, 'x'));
+    pty.Close();
+    m_session.MarkRemoved();
+    m_session.ReleasePort();
+    EXPECT_FALSE(m_session.ThreadRunning()) << round;
+    EXPECT_FALSE(m_session.PortOpen()) << round;
+    EXPECT_EQ(m_session.KeptPortName(), pty.Path()) << round;
+    QCoreApplication::processEvents();
+  }
+}
+
+// While an identification thread borrows the port, typing, line changes, reopening and
+// closing leave it to the borrower.
+TEST_F(TerminalSession, ALentPortIsLeftToTheBorrower) {
+  Open();
+  m_session.LendPort();
+  EXPECT_FALSE(m_session.ThreadRunning());
+  m_session.Transmit("abc", false);
+  m_session.SetDtr(true);
+  EXPECT_FALSE(m_session.OpenPort(TTerminalLine{}));
+  m_session.Close();
+  EXPECT_TRUE(m_session.PortOpen()) << "the borrower still has it";
+
+  m_session.TakeBackPort();
+  TTerminalLine line;
+  line.Port = m_pty.Path();
+  ASSERT_TRUE(m_session.OpenPort(line));
+  EXPECT_TRUE(m_session.ThreadRunning());
+  m_session.Transmit("z", false);
+  EXPECT_EQ(m_pty.Read(1), "z") << "nothing went out while the port was lent";
+}
+
 TEST_F(TerminalSession, ReleasingThePortForAnotherForgetsItsName) {
   Open();
   EXPECT_TRUE(m_session.UsesPort(m_pty.Path()));
