@@ -110,6 +110,15 @@ void RunGetReservedWords(TTokenizerContext& ctx) {
   WriteWordList(ctx);
 }
 
+// An error at the very end of the text may be spanned over the terminator; the caller
+// selects the span in the text, so it never reaches past the last character.
+void KeepSpanInSource(TTokenizeRecord& record) {
+  const std::int32_t length = record.SourceLength;
+  record.ErrorStart = std::clamp<std::int32_t>(record.ErrorStart, 0, length);
+  record.ErrorLength = std::clamp<std::int32_t>(record.ErrorLength, 0,
+                                                length - record.ErrorStart);
+}
+
 // Runs one entry operation; no exception leaves it.
 template <typename TBody>
 bool Guarded(TTokenizerContext& ctx, TBody body) {
@@ -141,9 +150,11 @@ bool TTokenizer::Tokenize(bool DirectivesOnly, bool ParseModuleDirective,
     ctx.Record.Succeeded = 0;
     return false;
   }
-  return Guarded(ctx, [&] {
+  const bool succeeded = Guarded(ctx, [&] {
     RunTokenize(ctx, DirectivesOnly, ParseModuleDirective, RelaxVersionCheck);
   });
+  if (!succeeded) KeepSpanInSource(ctx.Record);
+  return succeeded;
 }
 
 bool TTokenizer::GetReservedWords() {

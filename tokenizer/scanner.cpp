@@ -357,6 +357,8 @@ void TScanner::EnterDeclaredName() {
   const bool declares = keyword.Kind == ekCon || keyword.Kind == ekData ||
                         keyword.Kind == ekPin || keyword.Kind == ekVar;
   if (declares && name.Kind == ekUndefined) {
+    m_ctx.Record.ErrorStart = name.Start;  // a full table is reported at the name
+    m_ctx.Record.ErrorLength = name.Length;
     AddDeclaredName(m_ctx, ElementName(m_ctx.Record, name).View());
   }
 }

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDirectiveError{"'{$ZIRKO TM2C}\n'{$TBASIC 1.0}", 232, 25, 3},
         TDirectiveError{"'{$TBASIC 2.5}", 231, 10, 3, false, false, mdTM1},
         TDirectiveError{"'{$TBASIC 2.0}\n'{$TBASIC 2.0}", 155, 17, 7},
-        TDirectiveError{"'{$TBASIC 2.5", 201, 13, 1}));
+        TDirectiveError{"'{$TBASIC 2.5", 201, 13, 0}));  // cut off by the end of the text
 
 struct TDirectiveResult {
   std::string Source;

@@ -41,6 +41,46 @@ TEST_F(DriverTest, NothingToTokenizeHasNoSpan) {
   }
 }
 
+// An error on the last characters of the text never spans the terminator behind them.
+TEST_F(DriverTest, ErrorAtTheEndOfTheTextStaysInsideIt) {
+  struct TCase {
+    const char* source;
+    std::uint8_t model;
+    int message;
+  };
+  const TCase cases[] = {
+      {"B0 = $", mdTM2, 104},
+      {"B0 = %", mdTM2C, 105},
+      {"DEBUG \"abc", mdTM2A, 102},
+      {"B0 = 77777", mdTM2, 109},
+      {"$", mdTM1, 0},
+      {"SYMBOL count = B2\nDEBUG ", mdTM1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string source = c.source;
+    EXPECT_FALSE(Tokenize(source, false, false, c.model));
+    const TTokenizeRecord& record = m_tokenizer.Record();
+    if (c.message != 0) EXPECT_EQ(test::MessageNumber(record), c.message) << record.ErrorText;
+    EXPECT_GE(record.ErrorStart, 0);
+    EXPECT_LE(record.ErrorStart + record.ErrorLength, static_cast<int>(source.size()));
+  }
+}
+
+// The declared-names table fills during the scan; the message points at the name that
+// did not fit, not at whatever an earlier call left in the record.
+TEST_F(DriverTest, FullDeclaredNamesTableIsReportedAtTheName) {
+  std::string source = "'{$ZIRKO TM2}\n'{$TBASIC 2.5}\n#IF 0 #THEN\n";
+  for (int i = 0; i <= kDeclaredNameCapacity; ++i) {
+    source += "N" + std::to_string(i) + " CON 1\n";
+  }
+  const int last = static_cast<int>(source.rfind("N1024"));
+  source += "#ENDIF\nEND\n";
+  Tokenize("B0 = ", false, false, mdTM2);  // leaves a span behind
+  EXPECT_FALSE(Tokenize(source, false, true));
+  ExpectFailure(128, last, 5);
+}
+
 TEST_F(DriverTest, MissingModuleDirective) {
   EXPECT_TRUE(Tokenize("HIGH 1\n", true, true, mdTM2));
   EXPECT_EQ(m_tokenizer.Record().Model, mdNone);
@@ -101,7 +141,7 @@ TEST_F(DriverTest, LongestSourceIsScanned) {
   source.replace(0, 14, "'{$ZIRKO TM2}\n");
   source.back() = '%';
   EXPECT_FALSE(Tokenize(source, false, true));
-  ExpectFailure(105, kMaxSourceLength, 1);
+  ExpectFailure(105, kMaxSourceLength, 0);  // the digit expected after the last character
 }
 
 TEST_F(DriverTest, Tm1CompileIsCopiedIntoTheRecord) {
