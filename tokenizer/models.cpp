@@ -1,8 +1,8 @@
 #include "models.h"
 
 #include <array>
-#include <cctype>
 
+#include "ascii.h"
 #include "capacities.h"
 #include "tokenizer.h"
 
@@ -24,7 +24,7 @@ static_assert(mdTM2F == kModelCount, "one row per model");
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    if (UpperAscii(static_cast<std::uint8_t>(a[i])) != b[i]) return false;
   }
   return true;
 }

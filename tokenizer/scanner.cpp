@@ -1,7 +1,9 @@
 #include "scanner.h"
 
 #include <cstdint>
+#include <cstring>
 
+#include "ascii.h"
 #include "context.h"
 
 namespace zirko {
@@ -14,9 +16,8 @@ constexpr int kFileNamePart = 3;        // directive parts before file names may
 
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsNameChar(std::uint8_t c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
 bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
-std::uint8_t Upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+std::uint8_t Upper(std::uint8_t c) { return UpperAscii(c); }
 
 // Digit value of an upper-cased character in a radix, -1 when it is none.
 int DigitValue(std::uint8_t c, int radix) {
@@ -60,6 +61,10 @@ private:
     RaiseErrorAt(m_ctx, message, m_start, m_pos - m_start + extra);
   }
 
+  // First position at or after `pos` holding `c`; past the text every position reads as a
+  // line end, so a line end is always found and any other character may not be.
+  int Find(int pos, std::uint8_t c) const;
+
   void Begin();
   void AddElement(EElementKind kind, std::uint16_t value, int start, int length);
   void Add(EElementKind kind, std::uint16_t value) {
@@ -95,6 +100,14 @@ private:
   bool m_endOfLine = true;  // the last element added ended a line
 };
 
+int TScanner::Find(int pos, std::uint8_t c) const {
+  const int length = m_ctx.Record.SourceLength;
+  if (pos >= length) return c == kLineEndChar ? pos : length;
+  const void* found = std::memchr(m_ctx.Record.Source + pos, c, length - pos);
+  if (found == nullptr) return length;
+  return static_cast<int>(static_cast<const std::uint8_t*>(found) - m_ctx.Record.Source);
+}
+
 void TScanner::Begin() {
   m_list.Count = 0;
   m_list.EndMark = 0;
@@ -123,10 +136,7 @@ void TScanner::ForceEndOfLine(int start) {
   AddElement(ekEndOfLine, kLineEndValue, start, 0);
 }
 
-void TScanner::SkipPastLineEnd() {
-  while (Read() != kLineEndChar) {
-  }
-}
+void TScanner::SkipPastLineEnd() { m_pos = Find(m_pos, kLineEndChar) + 1; }
 
 void TScanner::SkipBlanks() {
   while (m_pos < m_ctx.Record.SourceLength && IsBlank(At(m_pos))) ++m_pos;
@@ -246,7 +256,8 @@ void TScanner::FinishFullList() {
 void TScanner::PrepareSource() {
   TTokenizeRecord& record = m_ctx.Record;
   for (int i = 0; i < record.SourceLength; ++i) {
-    if (record.Source[i] < 32 && record.Source[i] != '\t') record.Source[i] = kLineEndChar;
+    const std::uint8_t c = record.Source[i];
+    record.Source[i] = c < 32 && c != '\t' ? kLineEndChar : c;  // stored always: vectorizes
   }
   record.Source[record.SourceLength] = kLineEndChar;
 }
@@ -255,9 +266,8 @@ void TScanner::PrepareSource() {
 void TScanner::ScanDirectives() {
   PrepareSource();
   Begin();
-  while (m_pos < m_ctx.Record.SourceLength) {
-    m_start = m_pos;
-    if (Read() != '\'') continue;
+  while ((m_pos = Find(m_pos, '\'')) < m_ctx.Record.SourceLength) {
+    m_start = m_pos++;
     Add(ekEndOfLine, kLineEndValue);
     ScanDirectiveComment();
   }

@@ -1,8 +1,8 @@
 #include "symbols.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "ascii.h"
 #include "context.h"
 
 namespace zirko {
@@ -38,7 +38,7 @@ TSymbolName MakeSymbolName(std::string_view name) {
   TSymbolName result;
   result.Length = static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), kMaxNameLength));
   for (int i = 0; i < result.Length; ++i) {
-    result.Text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    result.Text[i] = static_cast<char>(UpperAscii(static_cast<std::uint8_t>(name[i])));
   }
   return result;
 }
