@@ -20,12 +20,12 @@
 
 namespace {
 
-QApplication& App() {
+// Never destroyed: Qt's input devices go away with the process, after the application.
+void App() {
   static int argc = 1;
   static char name[] = "progress_forms_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
 }
 
 QPushButton* ButtonNamed(TCommError& dialog, const QString& caption) {
@@ -85,8 +85,9 @@ class TListedPorts {
 
 class ProgressFormTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { App(); }  // before the form of the fixture is built
+
   void SetUp() override {
-    App();
     ASSERT_TRUE(m_dir.isValid());
     m_form.SetSearchList(&m_ports.List());
     m_form.SetSettings(&m_settings);
