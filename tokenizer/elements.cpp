@@ -16,10 +16,13 @@ TElement EndOfList(const TTokenizerContext& ctx) {
   return end;
 }
 
-// A name that was not in the table when scanned takes the kind and value it has now.
+// A name that was not in the table when scanned takes the kind and value it has now (the
+// declared flag is not needed here).
 TElement Resolved(const TTokenizerContext& ctx, TElement element) {
   if (element.Kind != ekUndefined) return element;
-  const TLookupResult found = LookupSymbol(ctx, ElementName(ctx.Record, element).View());
+  const TSymbolName name = ElementName(ctx.Record, element);
+  const int index = FindSymbol(ctx, name.View(), NameHash(name.View()));
+  const TLookupResult found = SymbolLookup(ctx, index);
   element.Kind = found.Kind;
   element.Value = found.Value;
   return element;

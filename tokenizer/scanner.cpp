@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "ascii.h"
 #include "context.h"
@@ -87,6 +88,10 @@ private:
   void ScanQuotedFileName();
   void ScanUnquotedFileName();
 
+  // Kind and Value of an upper-case name; the scanner has no use for the declared flag.
+  TLookupResult LookupName(std::string_view name) const {
+    return SymbolLookup(m_ctx, FindSymbol(m_ctx, name, NameHash(name)));
+  }
   TLookupResult ReadName();
   void AddName(const TLookupResult& name);
   void EnterDeclaredName();
@@ -228,10 +233,10 @@ void TScanner::ScanOperator(std::uint8_t c) {
   const int afterFirst = m_pos;
   SkipBlanks();
   const char pair[2] = {static_cast<char>(c), static_cast<char>(Upper(Read()))};
-  TLookupResult found = LookupSymbol(m_ctx, {pair, 2});
+  TLookupResult found = LookupName({pair, 2});
   if (found.Kind == ekUndefined) {
     m_pos = afterFirst;
-    found = LookupSymbol(m_ctx, {pair, 1});
+    found = LookupName({pair, 1});
     if (found.Kind == ekUndefined) Fail(EMessage::UnrecognizedCharacter);
   }
   Add(found.Kind, found.Value);
@@ -350,8 +355,7 @@ TLookupResult TScanner::ReadName() {
   }
   if (further == kMaxNameLength) Fail(EMessage::SymbolExceeds32Characters);
   const char* text = reinterpret_cast<const char*>(m_ctx.Record.Source) + m_start;
-  return LookupSymbol(m_ctx, MakeSymbolName({text, static_cast<std::size_t>(m_pos - m_start)})
-                                 .View());
+  return LookupName(MakeSymbolName({text, static_cast<std::size_t>(m_pos - m_start)}).View());
 }
 
 void TScanner::AddName(const TLookupResult& name) {

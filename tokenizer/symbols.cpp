@@ -8,17 +8,21 @@
 namespace zirko {
 namespace {
 
-int Hash(std::string_view name) {
-  unsigned sum = 0;
-  for (const char c : name) sum += static_cast<unsigned char>(c);
-  return static_cast<int>(sum & (kHashSize - 1));
+// Names on one chain mostly differ in length, so the length is compared first.
+bool SameName(const TSymbolName& stored, std::string_view name) {
+  if (stored.Length != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (stored.Text[i] != name[i]) return false;
+  }
+  return true;
 }
 
 // Walks a chain from its head; -1 when the name is not on it.
 template <typename TEntry>
-int FindOnChain(const TEntry* entries, const std::int32_t* heads, std::string_view name) {
-  for (int i = heads[Hash(name)]; i >= 0; i = entries[i].Next) {
-    if (entries[i].Name.View() == name) return i;
+int FindOnChain(const TEntry* entries, const std::int32_t* heads, std::string_view name,
+                int hash) {
+  for (int i = heads[hash]; i >= 0; i = entries[i].Next) {
+    if (SameName(entries[i].Name, name)) return i;
   }
   return -1;
 }
@@ -27,12 +31,18 @@ int FindOnChain(const TEntry* entries, const std::int32_t* heads, std::string_vi
 template <typename TEntry>
 void LinkAtChainEnd(TEntry* entries, std::int32_t* heads, int index) {
   entries[index].Next = -1;
-  std::int32_t* link = &heads[Hash(entries[index].Name.View())];
+  std::int32_t* link = &heads[NameHash(entries[index].Name.View())];
   while (*link >= 0) link = &entries[*link].Next;
   *link = index;
 }
 
 }  // namespace
+
+int NameHash(std::string_view name) {
+  unsigned sum = 0;
+  for (const char c : name) sum += static_cast<unsigned char>(c);
+  return static_cast<int>(sum & (kHashSize - 1));
+}
 
 TSymbolName MakeSymbolName(std::string_view name) {
   TSymbolName result;
@@ -55,15 +65,26 @@ void ClearSymbolTables(TTokenizerContext& ctx) {
   ctx.DeclaredNames.Count = 0;
 }
 
-TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name) {
+int FindSymbol(const TTokenizerContext& ctx, std::string_view name, int hash) {
+  return FindOnChain(ctx.Symbols.Entries, ctx.Symbols.Heads, name, hash);
+}
+
+TLookupResult SymbolLookup(const TTokenizerContext& ctx, int index) {
   TLookupResult result;
-  const int index = FindOnChain(ctx.Symbols.Entries, ctx.Symbols.Heads, name);
   if (index >= 0) {
     result.Kind = ctx.Symbols.Entries[index].Kind;
     result.Value = ctx.Symbols.Entries[index].Value;
-  } else {
+  }
+  return result;
+}
+
+TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name) {
+  const int hash = NameHash(name);
+  const int index = FindSymbol(ctx, name, hash);
+  TLookupResult result = SymbolLookup(ctx, index);
+  if (index < 0) {
     result.Declared =
-        FindOnChain(ctx.DeclaredNames.Entries, ctx.DeclaredNames.Heads, name) >= 0;
+        FindOnChain(ctx.DeclaredNames.Entries, ctx.DeclaredNames.Heads, name, hash) >= 0;
   }
   return result;
 }
@@ -77,13 +98,13 @@ void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry) {
 }
 
 void SetSymbolValue(TTokenizerContext& ctx, std::string_view name, std::uint16_t value) {
-  const int index = FindOnChain(ctx.Symbols.Entries, ctx.Symbols.Heads, name);
+  const int index = FindSymbol(ctx, name, NameHash(name));
   if (index >= 0) ctx.Symbols.Entries[index].Value = value;
 }
 
 void AddDeclaredName(TTokenizerContext& ctx, std::string_view name) {
   TDeclaredNameTable& table = ctx.DeclaredNames;
-  if (FindOnChain(table.Entries, table.Heads, name) >= 0) return;
+  if (FindOnChain(table.Entries, table.Heads, name, NameHash(name)) >= 0) return;
   if (table.Count >= kDeclaredNameCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
   table.Entries[table.Count].Name = MakeSymbolName(name);
   LinkAtChainEnd(table.Entries, table.Heads, table.Count);

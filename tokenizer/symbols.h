@@ -21,6 +21,9 @@ struct TSymbolName {
   std::string_view View() const { return {Text, Length}; }
 };
 
+// Sum of the character codes AND (kHashSize - 1): the chain a name hangs on.
+int NameHash(std::string_view name);
+
 // Upper-cases a name into a symbol name; longer names keep their first kMaxNameLength
 // characters.
 TSymbolName MakeSymbolName(std::string_view name);
@@ -63,7 +66,15 @@ struct TDeclaredNameTable {
 // Empties both tables.
 void ClearSymbolTables(TTokenizerContext& ctx);
 
-// Finds the oldest entry of a name in the symbol table.
+// Index of the oldest entry of an upper-case name in the symbol table, -1 when missing;
+// `hash` is NameHash(name).
+int FindSymbol(const TTokenizerContext& ctx, std::string_view name, int hash);
+
+// Kind and Value of the entry at `index` (FindSymbol's result); Declared is not looked at.
+TLookupResult SymbolLookup(const TTokenizerContext& ctx, int index);
+
+// Finds the oldest entry of a name in the symbol table and, only when it is missing, the
+// name in the declared-names table.
 TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name);
 
 // Appends an entry at the end of its chain; "128-Symbol table full" when full.
