@@ -49,10 +49,7 @@ bool InRemovedBranch(const TTokenizerContext& ctx) {
 std::uint16_t Index(int index) { return static_cast<std::uint16_t>(index); }
 
 // Moves past the rest of a statement whose branch will be blanked anyway.
-void SkipStatement(TTokenizerContext& ctx) {
-  while (!IsLineEnd(NextElement(ctx))) {
-  }
-}
+void SkipStatement(TTokenizerContext& ctx) { NextStoredElementOfKind(ctx, ekEndOfLine); }
 
 // A condition in conditional-compile mode into an empty buffer 0.
 void CompileCondCondition(TTokenizerContext& ctx) {
@@ -282,7 +279,7 @@ void ConditionalCompile(TTokenizerContext& ctx) {
   ClearBlocks(ctx);
   ctx.Elements.Cursor = 0;
   for (;;) {
-    const TElement element = NextElement(ctx);
+    const TElement element = NextStoredElementOfKind(ctx, ekCondDirective);
     if (LastElementIndex(ctx) >= ctx.Elements.EndMark) break;
     if (element.Kind == ekCondDirective) Dispatch(ctx, element);
   }

@@ -22,10 +22,7 @@ std::uint16_t VariableValue(int size, int index) {
 
 bool IsEndOfLine(const TElement& element) { return element.Kind == ekEndOfLine; }
 
-void SkipToStatementEnd(TTokenizerContext& ctx) {
-  while (!IsEndOfLine(NextElement(ctx))) {
-  }
-}
+void SkipToStatementEnd(TTokenizerContext& ctx) { NextStoredElementOfKind(ctx, ekEndOfLine); }
 
 // Requires the end of the statement; returns the index of the last element before it.
 int DeclarationEnd(TTokenizerContext& ctx) {
@@ -45,11 +42,11 @@ void WalkStatements(TTokenizerContext& ctx, EElementKind keyword, bool keywordMa
                     TDeclare declare) {
   ctx.Elements.Cursor = 0;
   while (ctx.Elements.Cursor < ctx.Elements.EndMark) {
-    const TElement first = NextElement(ctx);
+    const TElement first = NextStoredElement(ctx);
     if (IsEndOfLine(first)) continue;
     const int firstIndex = LastElementIndex(ctx);
     if (!(keywordMayLead && first.Kind == keyword)) {
-      const TElement second = NextElement(ctx);
+      const TElement second = NextStoredElement(ctx);
       if (IsEndOfLine(second)) continue;
       if (second.Kind != keyword) {
         SkipToStatementEnd(ctx);

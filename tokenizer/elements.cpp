@@ -16,13 +16,20 @@ TElement EndOfList(const TTokenizerContext& ctx) {
   return end;
 }
 
-// A name that was not in the table when scanned takes the kind and value it has now (the
-// declared flag is not needed here).
-TElement Resolved(const TTokenizerContext& ctx, TElement element) {
-  if (element.Kind != ekUndefined) return element;
-  const TSymbolName name = ElementName(ctx.Record, element);
-  const int index = FindSymbol(ctx, name.View(), NameHash(name.View()));
-  const TLookupResult found = SymbolLookup(ctx, index);
+// A name that was not in the table when scanned takes the kind and value it has now. The
+// lookup is repeated only when the table changed since the last one: an entry found stays
+// the oldest of its name until a clear, a missing name stays missing until an add.
+TElement Resolved(TTokenizerContext& ctx, int index, TElement element) {
+  TNameLookup& lookup = ctx.Elements.Lookups[index];
+  const TSymbolTable& table = ctx.Symbols;
+  const bool current = lookup.Symbol >= 0 ? lookup.CheckedAt >= table.ClearedStamp
+                                          : lookup.CheckedAt == table.Stamp;
+  if (!current) {
+    lookup.Symbol = static_cast<std::int16_t>(
+        FindSymbol(ctx, ElementName(ctx.Record, element).View(), lookup.Hash));
+    lookup.CheckedAt = table.Stamp;
+  }
+  const TLookupResult found = SymbolLookup(ctx, lookup.Symbol);
   element.Kind = found.Kind;
   element.Value = found.Value;
   return element;
@@ -30,7 +37,7 @@ TElement Resolved(const TTokenizerContext& ctx, TElement element) {
 
 }  // namespace
 
-TElement NextElement(TTokenizerContext& ctx) {
+TElement NextStoredElement(TTokenizerContext& ctx) {
   TElementList& list = ctx.Elements;
   while (list.Cursor < list.EndMark && list.Items[list.Cursor].Kind == ekDeleted) {
     ++list.Cursor;
@@ -42,7 +49,36 @@ TElement NextElement(TTokenizerContext& ctx) {
   const TElement& stored = list.Items[list.Cursor++];
   ctx.Record.ErrorStart = stored.Start;
   ctx.Record.ErrorLength = stored.Length;
-  return Resolved(ctx, stored);
+  return stored;
+}
+
+TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
+  TElementList& list = ctx.Elements;
+  const TElement* read = nullptr;  // the last element read, which holds the error span
+  int index = list.Cursor;
+  for (; index < list.EndMark; ++index) {
+    const TElement& element = list.Items[index];
+    if (element.Kind == ekDeleted) continue;
+    read = &element;
+    if (element.Kind == kind) break;
+  }
+  if (read != nullptr) {
+    ctx.Record.ErrorStart = read->Start;
+    ctx.Record.ErrorLength = read->Length;
+  }
+  if (index < list.EndMark) {
+    list.Cursor = index + 1;
+    return list.Items[index];
+  }
+  list.Cursor = index;
+  if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
+  return EndOfList(ctx);
+}
+
+TElement NextElement(TTokenizerContext& ctx) {
+  const TElement element = NextStoredElement(ctx);
+  if (element.Kind != ekUndefined) return element;
+  return Resolved(ctx, LastElementIndex(ctx), element);
 }
 
 TElement PeekElement(TTokenizerContext& ctx) {

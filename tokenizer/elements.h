@@ -75,8 +75,17 @@ struct TElement {
   std::uint16_t Length = 0;  // source characters
 };
 
+// The last lookup of a name scanned as ekUndefined. An entry found stays the oldest entry
+// of its name until the symbol table is cleared; a miss holds until the table changes.
+struct TNameLookup {
+  std::int16_t Symbol = -1;     // index of the entry found, -1 when missing
+  std::uint16_t Hash = 0;       // the name's chain, from the scan
+  std::uint64_t CheckedAt = 0;  // the symbol table's Stamp at the lookup; 0 = not looked up
+};
+
 struct TElementList {
   TElement Items[kMaxElements];
+  TNameLookup Lookups[kMaxElements];  // of the ekUndefined items, set up by the scanner
   int Count = 0;    // elements written
   int EndMark = 0;  // Count when the scan finished
   int Cursor = 0;   // index of the element the next read starts at
@@ -87,6 +96,15 @@ struct TElementList {
 // resolve; the list keeps the stored element. At the end mark an ekEndOfLine with no
 // source span is returned and the span is left as it was.
 TElement NextElement(TTokenizerContext& ctx);
+
+// NextElement without the lookup: names scanned as ekUndefined come back as they are. For
+// reads that only look for line ends, reserved words or directives, which no name declared
+// after the scan can become (user names take kinds 5, 12 and 42 to 44 only).
+TElement NextStoredElement(TTokenizerContext& ctx);
+
+// Reads as NextStoredElement does until an element of `kind`, which it returns; at the end
+// mark the end-of-list line end. Cursor and error span end as after those reads.
+TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind);
 
 // The element NextElement would return; cursor and error span are kept.
 TElement PeekElement(TTokenizerContext& ctx);

@@ -89,8 +89,11 @@ private:
   void ScanUnquotedFileName();
 
   // Kind and Value of an upper-case name; the scanner has no use for the declared flag.
+  TLookupResult LookupName(std::string_view name, int hash) const {
+    return SymbolLookup(m_ctx, FindSymbol(m_ctx, name, hash));
+  }
   TLookupResult LookupName(std::string_view name) const {
-    return SymbolLookup(m_ctx, FindSymbol(m_ctx, name, NameHash(name)));
+    return LookupName(name, NameHash(name));
   }
   TLookupResult ReadName();
   void AddName(const TLookupResult& name);
@@ -103,6 +106,7 @@ private:
   int m_pos = 0;         // scan position
   int m_start = 0;       // start of the element being scanned
   bool m_endOfLine = true;  // the last element added ended a line
+  int m_nameHash = 0;       // chain of the name ReadName read last
 };
 
 int TScanner::Find(int pos, std::uint8_t c) const {
@@ -355,11 +359,17 @@ TLookupResult TScanner::ReadName() {
   }
   if (further == kMaxNameLength) Fail(EMessage::SymbolExceeds32Characters);
   const char* text = reinterpret_cast<const char*>(m_ctx.Record.Source) + m_start;
-  return LookupName(MakeSymbolName({text, static_cast<std::size_t>(m_pos - m_start)}).View());
+  const TSymbolName name = MakeSymbolName({text, static_cast<std::size_t>(m_pos - m_start)});
+  m_nameHash = NameHash(name.View());
+  return LookupName(name.View(), m_nameHash);
 }
 
+// A name still missing gets a fresh lookup record for the element reads.
 void TScanner::AddName(const TLookupResult& name) {
   Add(name.Kind, name.Value);
+  if (name.Kind == ekUndefined) {
+    m_list.Lookups[m_list.Count - 1] = {.Hash = static_cast<std::uint16_t>(m_nameHash)};
+  }
   EnterDeclaredName();
 }
 

@@ -61,6 +61,7 @@ TSymbolName ElementName(const TTokenizeRecord& record, const TElement& element) 
 void ClearSymbolTables(TTokenizerContext& ctx) {
   std::fill(std::begin(ctx.Symbols.Heads), std::end(ctx.Symbols.Heads), -1);
   ctx.Symbols.Count = 0;
+  ctx.Symbols.ClearedStamp = ++ctx.Symbols.Stamp;
   std::fill(std::begin(ctx.DeclaredNames.Heads), std::end(ctx.DeclaredNames.Heads), -1);
   ctx.DeclaredNames.Count = 0;
 }
@@ -95,6 +96,7 @@ void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry) {
   table.Entries[table.Count] = entry;
   LinkAtChainEnd(table.Entries, table.Heads, table.Count);
   ++table.Count;
+  ++table.Stamp;
 }
 
 void SetSymbolValue(TTokenizerContext& ctx, std::string_view name, std::uint16_t value) {

@@ -55,6 +55,8 @@ struct TSymbolTable {
   TSymbolEntry Entries[kSymbolCapacity];
   std::int32_t Heads[kHashSize];
   std::int32_t Count = 0;
+  std::uint64_t Stamp = 0;         // moves on with every clear and every entry added
+  std::uint64_t ClearedStamp = 0;  // Stamp of the last clear
 };
 
 struct TDeclaredNameTable {
@@ -63,7 +65,7 @@ struct TDeclaredNameTable {
   std::int32_t Count = 0;
 };
 
-// Empties both tables.
+// Empties both tables; lookups stamped before are out of date.
 void ClearSymbolTables(TTokenizerContext& ctx);
 
 // Index of the oldest entry of an upper-case name in the symbol table, -1 when missing;

@@ -45,6 +45,29 @@ TEST_F(ElementReading, NamesResolveWhenReadNotWhenScanned) {
   EXPECT_EQ(m_ctx->Elements.Items[0].Kind, ekUndefined);
 }
 
+// Reads remember their lookups; whatever the table gains, changes or loses in between is
+// still seen by the next read.
+TEST_F(ElementReading, EveryReadSeesTheTableAsItIsNow) {
+  EXPECT_EQ(NextElement(*m_ctx).Kind, ekUndefined);
+  BackElement(*m_ctx);
+  AddSymbol(*m_ctx, {.Name = MakeSymbolName("FOO"), .Kind = ekConstant, .Value = 77});
+  EXPECT_EQ(NextElement(*m_ctx).Value, 77);
+  BackElement(*m_ctx);
+  SetSymbolValue(*m_ctx, "FOO", 78);
+  AddSymbol(*m_ctx, {.Name = MakeSymbolName("FOO"), .Kind = ekVariable, .Value = 5});
+  TElement foo = NextElement(*m_ctx);  // the oldest entry of the name
+  EXPECT_EQ(foo.Kind, ekConstant);
+  EXPECT_EQ(foo.Value, 78);
+  BackElement(*m_ctx);
+  ClearSymbolTables(*m_ctx);
+  EXPECT_EQ(NextElement(*m_ctx).Kind, ekUndefined);
+  BackElement(*m_ctx);
+  AddSymbol(*m_ctx, {.Name = MakeSymbolName("FOO"), .Kind = ekVariable, .Value = 5});
+  foo = NextElement(*m_ctx);
+  EXPECT_EQ(foo.Kind, ekVariable);
+  EXPECT_EQ(foo.Value, 5);
+}
+
 TEST_F(ElementReading, PeekKeepsCursorAndSpan) {
   NextElement(*m_ctx);
   const TElement peeked = PeekElement(*m_ctx);
