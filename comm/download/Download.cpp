@@ -78,11 +78,18 @@ void EndDownload(const TDownloadRequest& request, int slot, bool ok, TProgressMo
   WithTerminalPort(slot, [&] { port.WriteByte(finalByte, kDownloadWriteTimeoutMs); });
 }
 
+// A removed port fails its program slot like any other failure, then ends the download.
 bool DownloadSlots(const TDownloadRequest& request, int slot, TProgressModel& progress,
                    const TDownloadHooks& hooks) {
   bool ok = true;
   for (const TDownloadProgram& program : request.Programs) {
-    ok = DownloadSlot(request.Model, program.Slot, PortSlot(slot), *program.Program, &progress);
+    try {
+      ok = DownloadSlot(request.Model, program.Slot, PortSlot(slot), *program.Program,
+                        &progress);
+    } catch (const EPortRemoved&) {
+      if (hooks.SlotDone) hooks.SlotDone(program.Slot, false);
+      throw;
+    }
     if (hooks.SlotDone) hooks.SlotDone(program.Slot, ok);
     if (!ok) break;
   }
@@ -132,17 +139,19 @@ bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
     return false;
   }
   int slot = kNoSlot;
+  // The reply ends with the first failure reported; a removal met afterwards adds nothing.
+  bool failureReported = false;
   try {
-    std::uint32_t error = 0;
-    slot = AcquirePortSlot(request.Port, request.NeedsTerminal, error);
+    slot = AcquireDownloadSlot(request.Port, request.NeedsTerminal);
     if (slot == kNoSlot) return false;
     bool ok = DownloadSlots(request, slot, progress, hooks);
+    failureReported = !ok;
     EndDownload(request, slot, ok, progress, hooks);
     if (ok) WriteResultLine(TResultTag::Event, QString(kMsgDownloadSuccessful));
     return ok;
   } catch (const EPortRemoved& removed) {
     if (IsScanSlot(slot)) PortSlot(slot).Close(true);
-    ReportError(QString::fromStdString(removed.what()));
+    if (!failureReported) ReportError(QString::fromStdString(removed.what()));
     return false;
   }
 }

@@ -7,6 +7,9 @@ inline constexpr const char* kMsgNoTerminalPlace =
     "252-Source code requires Debug Terminal but none are available.";
 inline constexpr const char* kMsgPortNotListed =
     "253-Serial port %1 does not exist or is excluded.  Unable to scan for BASIC Zirko.";
+// A download's port that cannot be had; %2 is the open's reason or kReasonNoFreeSlot.
+inline constexpr const char* kMsgPortUnavailable = "254-Could not open port: %1.  %2";
+inline constexpr const char* kReasonNoFreeSlot = "No serial port slot is free.";
 inline constexpr const char* kMsgVersionNotProgrammable =
     "301-Can not program version %1 of the %2.  Contact Korvane, Inc. for updated software.";
 inline constexpr const char* kMsgVerifyFailure = "304-EEPROM verify failure!";

@@ -109,9 +109,9 @@ bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
   return result;
 }
 
-// Step 2: nothing to scan. The user may edit the rules from the dialog.
+// Step 2: nothing to scan. The user may edit the rules from the dialog, and the scan runs
+// again; 251 is written only when the scan ends here, since it ends a pipe reply.
 bool TPortScanner::ReportNoPorts(TModuleModel sourceModel) {
-  WriteResultLine(TResultTag::Error, QString(kMsgNoUsablePorts));
   if (!PromptsSuppressed() && m_commError) {
     m_commError(WithoutNumber(kMsgNoUsablePorts), m_searchList.ExcludedCount());
     if (m_searchList.Count() > 0) {
@@ -122,6 +122,7 @@ bool TPortScanner::ReportNoPorts(TModuleModel sourceModel) {
       return ScanPorts(sourceModel);
     }
   }
+  WriteResultLine(TResultTag::Error, QString(kMsgNoUsablePorts));
   m_progress.HideStatus();
   m_progress.SetBusy(false);
   m_progress.SetPortButtonsEnabled(true);

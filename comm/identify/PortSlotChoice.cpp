@@ -31,7 +31,8 @@ bool SamePort(const std::string& a, const std::string& b) {
 }
 
 // Under the slot lock: the terminal on the port, a free terminal place, or a free scan slot.
-int ChooseSlot(const std::string& port, bool needsTerminal) {
+// reported tells that the failure has been reported (252).
+int ChooseSlot(const std::string& port, bool needsTerminal, bool& reported) {
   std::lock_guard<std::mutex> lock(g_slotLock);
   for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
     if (ExistsLocked(n) && SamePort(PortSlot(n).PortName(), port)) {
@@ -45,6 +46,7 @@ int ChooseSlot(const std::string& port, bool needsTerminal) {
         return n;
       }
     ReportError(kMsgNoTerminalPlace);
+    reported = true;
     return kNoSlot;
   }
   for (int n = kLastScanSlot; n >= kFirstPortSlot; --n) {
@@ -71,9 +73,14 @@ bool TerminalExists(int place) {
 
 bool IsScanSlot(int slot) { return slot >= kFirstPortSlot && slot <= kLastScanSlot; }
 
-int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error) {
+namespace {
+
+// AcquirePortSlot; reported tells that the failure has been reported.
+int AcquireSlot(const std::string& port, bool needsTerminal, std::uint32_t& error,
+                bool& reported) {
   error = 0;
-  int slot = ChooseSlot(port, needsTerminal);
+  reported = false;
+  int slot = ChooseSlot(port, needsTerminal, reported);
   if (slot == kNoSlot) return kNoSlot;
   TSerial& serial = PortSlot(slot);
   if (IsScanSlot(slot) || !serial.Opened()) {
@@ -87,6 +94,24 @@ int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& 
   if (const TTerminalHooks hooks = CurrentHooks(); hooks.StopEvents) hooks.StopEvents(slot);
   serial.Configure("9600", "None", "8", true);
   return slot;
+}
+
+}  // namespace
+
+int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error) {
+  bool reported = false;
+  return AcquireSlot(port, needsTerminal, error, reported);
+}
+
+int AcquireDownloadSlot(const std::string& port, bool needsTerminal) {
+  std::uint32_t error = 0;
+  bool reported = false;
+  const int slot = AcquireSlot(port, needsTerminal, error, reported);
+  if (slot != kNoSlot || reported) return slot;
+  const QString reason = error == 0 ? QString(kReasonNoFreeSlot)
+                                    : QString::fromStdString(OpenFailureReason(error));
+  ReportError(QString(kMsgPortUnavailable).arg(QString::fromStdString(port), reason));
+  return kNoSlot;
 }
 
 void ReleasePortSlot(int slot) {

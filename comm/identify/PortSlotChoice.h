@@ -21,6 +21,9 @@ void SetTerminalHooks(TTerminalHooks hooks);
 // error (0 when every scan slot is taken). With needsTerminal a free terminal place is
 // taken for the download's debug terminal; none free reports 252.
 int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error);
+// AcquirePortSlot for a download, which reports every failure: 252, or 254 with the reason
+// the open gave (or that no scan slot is free), so that a pipe reply always ends.
+int AcquireDownloadSlot(const std::string& port, bool needsTerminal);
 // Closes a scan slot; hands a terminal slot back to its terminal.
 void ReleasePortSlot(int slot);
 bool IsScanSlot(int slot);

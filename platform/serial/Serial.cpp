@@ -74,17 +74,11 @@ std::string ResolveDevicePath(const std::string& port) {
   }
 }
 
-struct TOpenFailure {
-  std::uint32_t Code;  // LastError
-  const char* Reason;
-};
-
-TOpenFailure OpenFailureOf(int error) {
-  if (error == ENOENT || IsDeviceGone(error)) return {kErrorFileNotFound, kReasonMissing};
-  if (error == EBUSY || error == EWOULDBLOCK) return {kErrorAccessDenied, kReasonBusy};
-  const auto code = static_cast<std::uint32_t>(error);
-  if (error == EACCES || error == EPERM) return {code, kReasonPermission};
-  return {code, kReasonUnknown};
+// LastError of a failed open: the Windows codes that have their own reason, else errno.
+std::uint32_t OpenErrorCode(int error) {
+  if (error == ENOENT || IsDeviceGone(error)) return kErrorFileNotFound;
+  if (error == EBUSY || error == EWOULDBLOCK) return kErrorAccessDenied;
+  return static_cast<std::uint32_t>(error);
 }
 
 bool IsYoungDevice(const std::string& path) {
@@ -98,6 +92,19 @@ bool IsYoungDevice(const std::string& path) {
 }
 
 }  // namespace
+
+std::string OpenFailureReason(std::uint32_t lastError) {
+  if (lastError == kErrorFileNotFound) return kReasonMissing;
+  if (lastError == kErrorAccessDenied) return kReasonBusy;
+  if (lastError == static_cast<std::uint32_t>(EACCES) ||
+      lastError == static_cast<std::uint32_t>(EPERM))
+    return kReasonPermission;
+  return kReasonUnknown;
+}
+
+std::string OpenFailureMessage(const std::string& port, std::uint32_t lastError) {
+  return "Could not open port: " + port + ".  " + OpenFailureReason(lastError);
+}
 
 void SetSerialErrorReporter(TSerialErrorReporter reporter) {
   ErrorReporter() = std::move(reporter);
@@ -145,8 +152,7 @@ bool TSerial::Open(const std::string& port, std::string_view baud, std::string_v
   const std::string path = ResolveDevicePath(port);
   const int fd = path.empty() ? -ENOENT : OpenDevice(path);
   if (fd < 0) {
-    const TOpenFailure failure = OpenFailureOf(-fd);
-    FailOpen(port, failure.Code, failure.Reason);
+    FailOpen(port, OpenErrorCode(-fd));
     return false;
   }
   termios t{};
@@ -198,10 +204,10 @@ int TSerial::OpenDevice(const std::string& path) {
   return fd;
 }
 
-void TSerial::FailOpen(const std::string& port, std::uint32_t code, const std::string& reason) {
+void TSerial::FailOpen(const std::string& port, std::uint32_t code) {
   m_lastError = code;
   DeleteMarker();
-  Report("Could not open port: " + port + ".  " + reason);
+  Report(OpenFailureMessage(port, code));
   m_reserved = false;
 }
 

@@ -30,6 +30,12 @@ struct TSerialTimeouts {
   bool operator==(const TSerialTimeouts&) const = default;
 };
 
+// Why an open failed, by its LastError: "This port does not exist or is not configured
+// properly." for 2, ...
+std::string OpenFailureReason(std::uint32_t lastError);
+// "Could not open port: COM3.  " + the reason.
+std::string OpenFailureMessage(const std::string& port, std::uint32_t lastError);
+
 // Receives open and configuration failures when ShowErrors is set.
 using TSerialErrorReporter = std::function<void(const std::string& message)>;
 void SetSerialErrorReporter(TSerialErrorReporter reporter);
@@ -94,7 +100,7 @@ class TSerial {
   enum class TLineResult { Done, Unsupported, Failed };
 
   int OpenDevice(const std::string& path);
-  void FailOpen(const std::string& port, std::uint32_t code, const std::string& reason);
+  void FailOpen(const std::string& port, std::uint32_t code);
   void Report(const std::string& message) const;
   void CreateMarker(const std::string& port);
   void DeleteMarker();

@@ -10,6 +10,7 @@
 #include "Identify.h"
 #include "PortSlotChoice.h"
 #include "progress/ProgressModel.h"
+#include "resultlines/ResultLines.h"
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 
@@ -51,16 +52,24 @@ class DownloadTest : public ::testing::Test {
                 std::vector<int> programSlots, bool needsTerminal = false) {
     m_port = m_ports.Add(90, std::move(sim));
     m_ports.Publish();
+    return DownloadTo(m_port, model, version, programSlots, needsTerminal);
+  }
+
+  bool DownloadTo(const std::string& port, TModuleModel model, std::string version,
+                  std::vector<int> programSlots, bool needsTerminal = false) {
     m_progress.AssignProgressBars(std::vector<TProgramEntry>(8, {"prog", m_program.PacketCount}));
     TDownloadRequest request;
-    request.Port = m_port;
+    request.Port = port;
     request.Row = 0;
     request.Model = model;
     request.VersionText = version;
     request.NeedsTerminal = needsTerminal;
     for (int slot : programSlots) request.Programs.push_back({slot, &m_program});
     TDownloadHooks hooks;
-    hooks.SlotDone = [this](int slot, bool ok) { m_done.push_back({slot, ok}); };
+    hooks.SlotDone = [this](int slot, bool ok) {
+      m_done.push_back({slot, ok});
+      if (m_afterSlot) m_afterSlot(ok);
+    };
     hooks.OpenTerminal = [this](int place, TModuleModel) {
       m_terminalPlace = place;
       PortSlot(place).WriteByte(0x7E, 1000);  // shows where the terminal opened
@@ -80,8 +89,16 @@ class DownloadTest : public ::testing::Test {
   TSlotProgram m_program;
   std::string m_port;
   std::vector<std::pair<int, bool>> m_done;
+  std::function<void(bool ok)> m_afterSlot;  // runs when the shell has been told
   int m_terminalPlace = 0;
 };
+
+// Lines below 501: each ends a pipe reply, so a download may write one at most.
+int ClosingLines(const std::vector<std::string>& lines) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return MessageNumber(QString::fromStdString(line.substr(4))) < kFirstNoticeNumber;
+  }));
+}
 
 TEST_F(DownloadTest, TM2BThreePacketsGoOutAsTheModuleExpects) {
   m_progress.SetProgressLines(true);
@@ -173,12 +190,68 @@ TEST_F(DownloadTest, VersionOutsideTheAcceptedSetIsNotProgrammed) {
 
 TEST_F(DownloadTest, PortRemovedMidDownloadIsReportedAndTheSlotFreed) {
   EXPECT_FALSE(Download({"--model", "TM2D", "--vanish-at", "2"}, TModuleModel::TM2D, "v1.6",
-                        {1}));
-  EXPECT_EQ(m_capture.Lines().back(), "ERR:Serial port COM90 removed while in use.");
+                        {1, 4}));
+  const std::vector<std::string> lines = m_capture.Lines();
+  EXPECT_EQ(ClosingLines(lines), 1);
+  EXPECT_TRUE(lines.back() == "ERR:Serial port COM90 removed while in use." ||
+              lines.back() == kHardwareFailure)
+      << lines.back() << ": the removal shows at the reply or at the next call";
+  EXPECT_EQ(m_done, (std::vector<std::pair<int, bool>>{{1, false}}));
   for (int slot = kFirstPortSlot; slot <= 0; ++slot) {
     EXPECT_FALSE(PortSlot(slot).Opened());
     EXPECT_FALSE(PortSlot(slot).Reserved());
   }
+}
+
+// The removal notice comes while the shell hears of the failed slot; the final byte then
+// meets the removed port, which must not write a second closing line.
+TEST_F(DownloadTest, APortRemovedAfterAFailedSlotAddsNoSecondClosingLine) {
+  m_afterSlot = [](bool ok) {
+    for (int slot = kFirstPortSlot; slot <= 0 && !ok; ++slot)
+      if (PortSlot(slot).Opened()) PortSlot(slot).MarkRemoved();
+  };
+  EXPECT_FALSE(Download({"--model", "TM2B", "--verify-fail-at", "2"}, TModuleModel::TM2B,
+                        "v1.3", {0}));
+  EXPECT_EQ(m_capture.Lines(),
+            (std::vector<std::string>{"EVT:503-Downloading to COM90.",
+                                      "ERR:304-EEPROM verify failure!"}));
+  for (int slot = kFirstPortSlot; slot <= 0; ++slot) EXPECT_FALSE(PortSlot(slot).Opened());
+}
+
+// A port slot that cannot be had ends the download with one numbered line.
+TEST_F(DownloadTest, APortThatCannotBeOpenedEndsTheReplyWithItsReason) {
+  m_ports.AddMissing(91);
+  const std::string busy = m_ports.Add(92, {"--model", "TM2B"});
+  m_ports.Publish();
+  TSerial holder;
+  ASSERT_TRUE(holder.Open(busy, "9600", "None", "8", false));
+  const struct {
+    const char* Port;
+    bool AllScanSlotsTaken;
+    std::vector<std::string> Closing;  // the lines after 503
+  } cases[] = {
+      {"COM91", false,
+       {"ERR:254-Could not open port: COM91.  This port does not exist or is not configured "
+        "properly."}},
+      {"COM92", false,
+       {"ERR:254-Could not open port: COM92.  Access Denied.",
+        "This port may already be in use by another device."}},
+      {"COM92", true, {"ERR:254-Could not open port: COM92.  No serial port slot is free."}},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = m_capture.Lines().size();
+    for (int slot = kFirstPortSlot; slot <= 0; ++slot)
+      PortSlot(slot).SetReserved(c.AllScanSlotsTaken);
+    if (c.AllScanSlotsTaken) holder.Close(true);
+    EXPECT_FALSE(DownloadTo(c.Port, TModuleModel::TM2B, "v1.3", {0})) << c.Port;
+    for (int slot = kFirstPortSlot; slot <= 0; ++slot) PortSlot(slot).SetReserved(false);
+    std::vector<std::string> lines = m_capture.Lines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<std::string> expected{"EVT:503-Downloading to " + std::string(c.Port) + "."};
+    expected.insert(expected.end(), c.Closing.begin(), c.Closing.end());
+    EXPECT_EQ(lines, expected) << c.Port;
+  }
+  EXPECT_TRUE(m_done.empty());
 }
 
 TEST_F(DownloadTest, DebugProgramHandsThePortToTheTerminalBeforeTheFinalByte) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -209,6 +210,7 @@ class PortScanTest : public ::testing::Test {
     scanner.SetIgnoreTM1(ignoreTM1);
     scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
       m_dialogs.push_back({message.toStdString(), number});
+      if (m_onDialog) m_onDialog();
       return 1;
     });
     QObject::connect(&scanner, &TPortScanner::ThreadStarted,
@@ -238,6 +240,7 @@ class PortScanTest : public ::testing::Test {
   TProgressModel m_progress;
   TResultCapture m_capture;
   std::vector<std::pair<std::string, qint64>> m_dialogs;
+  std::function<void()> m_onDialog;  // what the user does while the dialog is up
   std::vector<TStep> m_order;
   bool m_result = false;
 };
@@ -313,6 +316,23 @@ TEST_F(PortScanTest, NoListedPortGives251AndClosesTheWindow) {
   EXPECT_EQ(m_dialogs[0].first, "No usable serial ports found.");
   EXPECT_EQ(m_dialogs[0].second, 0);
   EXPECT_TRUE(closed);
+}
+
+// The user lists a port from the 251 dialog: the scan runs again and its outcome is the
+// only line that ends the reply.
+TEST_F(PortScanTest, APortListedFromThe251DialogIsScannedWithout251) {
+  m_onDialog = [this] {
+    m_ports.Add(86, {"--model", "TM2A"});
+    m_ports.Publish();
+    m_list->Rescan();
+  };
+  Scan(TModuleModel::None);
+  EXPECT_TRUE(m_result);
+  EXPECT_EQ(m_dialogs.size(), 1u);
+  EXPECT_EQ(Row(0), "BASIC Zirko 2A|v1.2|No|Yes|3");
+  EXPECT_EQ(m_capture.Lines(),
+            std::vector<std::string>{
+                "INF:552-PORT=COM86 DEVICE=BASIC Zirko 2A VERSION=v1.2 LOOPBACK=No ECHO=Yes"});
 }
 
 TEST_F(PortScanTest, FifthPortWaitsForAFreePlace) {
