@@ -29,7 +29,7 @@ TElement Resolved(TTokenizerContext& ctx, int index, TElement element) {
         FindSymbol(ctx, ElementName(ctx.Record, element).View(), lookup.Hash));
     lookup.CheckedAt = table.Stamp;
   }
-  const TLookupResult found = SymbolLookup(ctx, lookup.Symbol);
+  const TLookupResult found = SymbolLookup(table, lookup.Symbol);
   element.Kind = found.Kind;
   element.Value = found.Value;
   return element;

@@ -90,7 +90,7 @@ private:
 
   // Kind and Value of an upper-case name; the scanner has no use for the declared flag.
   TLookupResult LookupName(std::string_view name, int hash) const {
-    return SymbolLookup(m_ctx, FindSymbol(m_ctx, name, hash));
+    return SymbolLookup(m_ctx.Symbols, FindSymbol(m_ctx, name, hash));
   }
   TLookupResult LookupName(std::string_view name) const {
     return LookupName(name, NameHash(name));

@@ -84,7 +84,9 @@ constexpr std::array<std::array<std::uint8_t, kModelColumns>, kCommandCount> kCo
     {63, 63, 63, 63, 63, 63},
 }};
 
-int ByteOfBit(int bit) { return kEepromSize - 1 - bit / 8; }
+int ByteOfBit(int bit) { return kEepromSize - 1 - (bit >> 3); }
+
+int BitInByte(int bit) { return bit & 7; }
 
 // Raises 124 with the span of the DATA element that wrote the byte.
 [[noreturn]] void RaiseDataOverlap(TTokenizerContext& ctx, int address) {
@@ -92,16 +94,20 @@ int ByteOfBit(int bit) { return kEepromSize - 1 - bit / 8; }
   RaiseErrorAt(ctx, EMessage::DataOverlapsProgram, span.Start, span.Length);
 }
 
-// ORs up to 8 bits that fall into one byte at the bit pointer and marks it as program.
-void WriteChunk(TTokenizerContext& ctx, int count, unsigned bits) {
-  const int address = ByteOfBit(ctx.Stream.BitPointer);
+// ORs up to 8 bits that fall into one byte at bit `pointer` and marks it as program; returns
+// the bit pointer after them.
+int WriteChunk(TTokenizerContext& ctx, int pointer, int count, unsigned bits) {
+  const int address = ByteOfBit(pointer);
   std::uint8_t& flags = ctx.Record.EEPROMFlags[address];
   const std::uint8_t use = flags & kByteUseMask;
-  if (use == kByteReservedData || use == kByteData) RaiseDataOverlap(ctx, address);
-  const int freeBits = 8 - ctx.Stream.BitPointer % 8;
+  if (use == kByteReservedData || use == kByteData) {
+    ctx.Stream.BitPointer = pointer;
+    RaiseDataOverlap(ctx, address);
+  }
+  const int freeBits = 8 - BitInByte(pointer);
   ctx.Record.EEPROM[address] |= static_cast<std::uint8_t>(bits << (freeBits - count));
   flags = kByteProgram;
-  ctx.Stream.BitPointer += count;
+  return pointer + count;
 }
 
 // Writes an address into the 14-bit field at `position`; the bit pointer is kept.
@@ -174,14 +180,17 @@ void WriteGosubReturn(TTokenizerContext& ctx, int number) {
   WriteAddressAt(ctx, kGosubSlotBits * number);
 }
 
+// The bit pointer is kept in a local: the byte stores could alias it.
 void WriteBits(TTokenizerContext& ctx, int count, unsigned value) {
-  if (ctx.Stream.BitPointer + count > kMaxProgramBits) RaiseError(ctx, EMessage::EepromFull);
+  int pointer = ctx.Stream.BitPointer;
+  if (pointer + count > kMaxProgramBits) RaiseError(ctx, EMessage::EepromFull);
   int remaining = count;
   while (remaining > 0) {
-    const int chunk = std::min(remaining, 8 - ctx.Stream.BitPointer % 8);
+    const int chunk = std::min(remaining, 8 - BitInByte(pointer));
     remaining -= chunk;
-    WriteChunk(ctx, chunk, (value >> remaining) & ((1u << chunk) - 1));
+    pointer = WriteChunk(ctx, pointer, chunk, (value >> remaining) & ((1u << chunk) - 1));
   }
+  ctx.Stream.BitPointer = pointer;
 }
 
 void WriteAddress(TTokenizerContext& ctx, int address) {

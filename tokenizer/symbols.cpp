@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ascii.h"
 #include "context.h"
 
 namespace zirko {
@@ -38,21 +37,6 @@ void LinkAtChainEnd(TEntry* entries, std::int32_t* heads, int index) {
 
 }  // namespace
 
-int NameHash(std::string_view name) {
-  unsigned sum = 0;
-  for (const char c : name) sum += static_cast<unsigned char>(c);
-  return static_cast<int>(sum & (kHashSize - 1));
-}
-
-TSymbolName MakeSymbolName(std::string_view name) {
-  TSymbolName result;
-  result.Length = static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), kMaxNameLength));
-  for (int i = 0; i < result.Length; ++i) {
-    result.Text[i] = static_cast<char>(UpperAscii(static_cast<std::uint8_t>(name[i])));
-  }
-  return result;
-}
-
 TSymbolName ElementName(const TTokenizeRecord& record, const TElement& element) {
   const char* text = reinterpret_cast<const char*>(record.Source) + element.Start;
   return MakeSymbolName({text, element.Length});
@@ -70,19 +54,10 @@ int FindSymbol(const TTokenizerContext& ctx, std::string_view name, int hash) {
   return FindOnChain(ctx.Symbols.Entries, ctx.Symbols.Heads, name, hash);
 }
 
-TLookupResult SymbolLookup(const TTokenizerContext& ctx, int index) {
-  TLookupResult result;
-  if (index >= 0) {
-    result.Kind = ctx.Symbols.Entries[index].Kind;
-    result.Value = ctx.Symbols.Entries[index].Value;
-  }
-  return result;
-}
-
 TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name) {
   const int hash = NameHash(name);
   const int index = FindSymbol(ctx, name, hash);
-  TLookupResult result = SymbolLookup(ctx, index);
+  TLookupResult result = SymbolLookup(ctx.Symbols, index);
   if (index < 0) {
     result.Declared =
         FindOnChain(ctx.DeclaredNames.Entries, ctx.DeclaredNames.Heads, name, hash) >= 0;

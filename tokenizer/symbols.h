@@ -2,11 +2,13 @@
 // The symbol table (reserved words and user names share it) and the declared-names table
 // (every name that stands before CON, DATA, PIN or VAR anywhere in the program).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "elements.h"
+#include "ascii.h"
 #include "capacities.h"
+#include "elements.h"
 
 namespace zirko {
 
@@ -22,11 +24,23 @@ struct TSymbolName {
 };
 
 // Sum of the character codes AND (kHashSize - 1): the chain a name hangs on.
-int NameHash(std::string_view name);
+inline int NameHash(std::string_view name) {
+  unsigned sum = 0;
+  for (const char c : name) sum += static_cast<unsigned char>(c);
+  return static_cast<int>(sum & (kHashSize - 1));
+}
 
 // Upper-cases a name into a symbol name; longer names keep their first kMaxNameLength
 // characters.
-TSymbolName MakeSymbolName(std::string_view name);
+inline TSymbolName MakeSymbolName(std::string_view name) {
+  TSymbolName result;
+  result.Length = static_cast<std::uint8_t>(
+      name.size() < std::size_t{kMaxNameLength} ? name.size() : kMaxNameLength);
+  for (int i = 0; i < result.Length; ++i) {
+    result.Text[i] = static_cast<char>(UpperAscii(static_cast<std::uint8_t>(name[i])));
+  }
+  return result;
+}
 
 // The upper-cased source characters of an element.
 TSymbolName ElementName(const TTokenizeRecord& record, const TElement& element);
@@ -73,7 +87,14 @@ void ClearSymbolTables(TTokenizerContext& ctx);
 int FindSymbol(const TTokenizerContext& ctx, std::string_view name, int hash);
 
 // Kind and Value of the entry at `index` (FindSymbol's result); Declared is not looked at.
-TLookupResult SymbolLookup(const TTokenizerContext& ctx, int index);
+inline TLookupResult SymbolLookup(const TSymbolTable& table, int index) {
+  TLookupResult result;
+  if (index >= 0) {
+    result.Kind = table.Entries[index].Kind;
+    result.Value = table.Entries[index].Value;
+  }
+  return result;
+}
 
 // Finds the oldest entry of a name in the symbol table and, only when it is missing, the
 // name in the declared-names table.
