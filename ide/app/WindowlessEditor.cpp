@@ -1,5 +1,6 @@
 #include "WindowlessEditor.h"
 
+#include "PortScan.h"
 #include "RetokenizeForm.h"
 #include "RetokenizeModel.h"
 
@@ -86,7 +87,9 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
                             pipeMode}) {
   LoadSearchList(m_searchList, settings);
   LoadMacros(m_macros, settings);
+  // Edit Ports stays disabled: there is no search list window here.
   TProgressFormHooks hooks;
+  hooks.Scan = [this] { ScanAgain(); };
   hooks.Silent = &TWindowlessEditor::Silent;
   m_progressForm.SetHooks(std::move(hooks));
   m_progressForm.SetSearchList(&m_searchList);
@@ -120,6 +123,22 @@ int TWindowlessEditor::ChooseModule(const QString& message) {
   const int result = m_progressForm.ShowFor(true, false, message, m_core.CurrentModel() == kTM1,
                                             m_settings.Boolean(TSetting::IgnoreTM1));
   return result == TProgressForm::kRetry ? m_progressForm.SelectedRow() : -1;
+}
+
+// In pipe mode the command's reply has already ended with its closing line, so this scan's
+// lines are held back: the master would take them for the next command's reply.
+void TWindowlessEditor::ScanAgain() {
+  TResultWriter& writer = ResultWriter();
+  const int output = writer.OutputHandle();
+  if (m_pipeMode) writer.SetHandles(kInvalidHandle, writer.InputHandle());
+  TPortScanner scanner(m_searchList, m_progress);
+  scanner.SetTarget(m_settings.Text(TSetting::ComPort).toStdString());
+  scanner.SetIgnoreTM1(m_settings.Boolean(TSetting::IgnoreTM1));
+  scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
+    return m_prompts.CommunicationError(message, number);
+  });
+  scanner.ScanPorts(TModuleModel::None);
+  writer.SetHandles(output, writer.InputHandle());
 }
 
 // Without a main window the progress window places itself at the screen centre, as batch

@@ -49,6 +49,8 @@ class TWindowlessEditor : public TTerminalShell {
   // The progress window is up for the user to close (never when nobody can see it).
   bool ProgressShown() const { return m_progressForm.isVisible(); }
   bool TerminalOpen(int terminal) const { return m_terminals.Exists(terminal); }
+  TProgressForm& ProgressForm() { return m_progressForm; }
+  const TProgressModel& Progress() const { return m_progress; }
   TDebugTerminals& Terminals() { return m_terminals; }
 
   bool PipeMode() const override { return m_pipeMode; }
@@ -57,6 +59,8 @@ class TWindowlessEditor : public TTerminalShell {
 
  private:
   void ShowProgress(bool downloadMode);
+  // Refresh and F6 of the progress window: the listed ports scanned again.
+  void ScanAgain();
   // The progress window in choice mode: the chosen row, -1 when none.
   int ChooseModule(const QString& message);
   // Nothing is shown when prompts are suppressed or nobody can see the windows.

@@ -12,6 +12,10 @@ if(NOT ZIRKO_CORE_ONLY)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/WindowlessPromptsTest.cpp
     LIBS zirko_app Qt6::Test)
 
+  zirko_add_test(NAME test_progress_refresh
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/ProgressRefreshTest.cpp
+    LIBS zirko_app zirko_test_comm Qt6::Test)
+
   zirko_add_test(NAME test_terminal_handover
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/TerminalHandOverTest.cpp
     LIBS zirko_app zirko_test_comm)
