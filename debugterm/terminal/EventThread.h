@@ -37,8 +37,9 @@ class TEventThread {
   };
 
   // `portLock` guards the port against the window thread's own calls; WaitEvent runs
-  // without it so that CancelEvents can end it. While stopping, the thread gives up
-  // waiting for the lock: the window thread may hold it while it waits for the thread.
+  // without it so that CancelEvents can end it, and only reports a removal, which the next
+  // locked call closes. While stopping, the thread gives up waiting for the lock: the window
+  // thread may hold it while it waits for the thread.
   TEventThread(TSerial& port, std::recursive_mutex& portLock, TClient& client);
   ~TEventThread();
   TEventThread(const TEventThread&) = delete;

@@ -107,8 +107,8 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   void ReleasePort();
   void SetDtr(bool on);
   void SetRts(bool on);
-  // The port's device was reported removed: the thread stops first, since its unlocked
-  // event wait would otherwise close the port at the same time as this thread.
+  // The port's device was reported removed: the thread stops first, so that its next locked
+  // call does not close the port and report the loss as well.
   void MarkRemoved();
   // Closing the terminal: macro, timers, thread, and the slot forgetting its name (unless
   // lent: the borrower gives it back to nobody, which closes it).

@@ -463,13 +463,17 @@ std::uint32_t TSerial::ModemEvents(std::uint32_t mask, int& lines) {
 }
 
 // Waits in slices of at most 10 ms so that CancelEvents from another thread ends it promptly.
+// Unlike the other calls it does not close a removed port: it runs without the port lock of
+// its caller, whose next call (under that lock) closes the port and raises EPortRemoved.
 std::uint32_t TSerial::WaitEvent(std::uint32_t mask) {
-  if (!CheckOpen()) return 0;
+  if (!m_opened) return 0;
+  if (m_removed) return kEventErr & mask;
   m_eventMask = mask;
   const unsigned cancelCount = m_cancelCount;
   int lines = 0;
   ::ioctl(m_fd, TIOCMGET, &lines);
   while (m_cancelCount == cancelCount && m_eventMask != 0) {
+    if (m_removed) return kEventErr & mask;
     const int fd = m_fd;
     if (fd < 0) return 0;
     std::uint32_t events = 0;

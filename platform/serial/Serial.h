@@ -74,7 +74,8 @@ class TSerial {
   bool SetRTS(int state);
   // kModemCts | kModemDsr | kModemRing | kModemRlsd; 0 on a device without modem lines.
   std::uint32_t ModemStatus();
-  // Waits for one of the kEvent* bits in mask; 0 when CancelEvents ended the wait.
+  // Waits for one of the kEvent* bits in mask; 0 when CancelEvents ended the wait. A removed
+  // port ends it with kEventErr and stays open for the caller's next (locked) call to close.
   std::uint32_t WaitEvent(std::uint32_t mask);
   // Ends a WaitEvent in another thread and discards both queues.
   bool CancelEvents();

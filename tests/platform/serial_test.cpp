@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -396,6 +397,35 @@ TEST_F(SerialTest, WaitEventSeesInputAndEndsOnCancel) {
   std::cout << "WaitEvent ended " << took << " ms after CancelEvents\n";
   EXPECT_EQ(result, 0u);
   EXPECT_LT(took, kHangBoundMs);
+}
+
+// The event wait runs without the terminal's port lock, so a removal only ends it with the
+// error event; the closing and EPortRemoved come from the next call, made under that lock.
+TEST_F(SerialTest, WaitEventReportsARemovalAndLeavesTheClosingToTheNextCall) {
+  const auto wait = [this] {
+    try {
+      return serial.WaitEvent(kEventRxChar | kEventErr);
+    } catch (const EPortRemoved&) {
+      return 0xDEADu;  // closed the port itself
+    }
+  };
+  for (const bool markedFirst : {true, false}) {
+    OpenCom7();
+    if (markedFirst) serial.MarkRemoved();
+    auto waiting = std::async(std::launch::async, wait);
+    if (!markedFirst) serial.MarkRemoved();
+    const bool ended =
+        waiting.wait_for(std::chrono::milliseconds(kHangBoundMs)) == std::future_status::ready;
+    if (!ended) {
+      EXPECT_THROW(serial.CancelEvents(), EPortRemoved);
+    }
+    EXPECT_TRUE(ended) << markedFirst << ": the wait did not see the removal";
+    EXPECT_EQ(waiting.get(), kEventErr) << markedFirst;
+    EXPECT_TRUE(serial.Opened()) << markedFirst;
+    EXPECT_THROW(serial.CheckOpen(), EPortRemoved) << markedFirst;
+    EXPECT_FALSE(serial.Opened()) << markedFirst;
+    serial.Close(true);
+  }
 }
 
 TEST_F(SerialTest, EightPortSlotsNumberedMinusThreeToFour) {
