@@ -49,7 +49,7 @@ bool InRemovedBranch(const TTokenizerContext& ctx) {
 std::uint16_t Index(int index) { return static_cast<std::uint16_t>(index); }
 
 // Moves past the rest of a statement whose branch will be blanked anyway.
-void SkipStatement(TTokenizerContext& ctx) { NextStoredElementOfKind(ctx, ekEndOfLine); }
+void SkipStatement(TTokenizerContext& ctx) { NextStoredLineEnd(ctx); }
 
 // A condition in conditional-compile mode into an empty buffer 0.
 void CompileCondCondition(TTokenizerContext& ctx) {

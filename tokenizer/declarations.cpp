@@ -22,7 +22,7 @@ std::uint16_t VariableValue(int size, int index) {
 
 bool IsEndOfLine(const TElement& element) { return element.Kind == ekEndOfLine; }
 
-void SkipToStatementEnd(TTokenizerContext& ctx) { NextStoredElementOfKind(ctx, ekEndOfLine); }
+void SkipToStatementEnd(TTokenizerContext& ctx) { NextStoredLineEnd(ctx); }
 
 // Requires the end of the statement; returns the index of the last element before it.
 int DeclarationEnd(TTokenizerContext& ctx) {

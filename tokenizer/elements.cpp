@@ -75,6 +75,45 @@ TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
   return EndOfList(ctx);
 }
 
+void IndexLineEnds(TElementList& list) {
+  int next = list.EndMark;
+  list.NextLineEnd[next] = static_cast<std::uint16_t>(next);
+  for (int i = list.EndMark - 1; i >= 0; --i) {
+    if (list.Items[i].Kind == ekEndOfLine) next = i;
+    list.NextLineEnd[i] = static_cast<std::uint16_t>(next);
+  }
+}
+
+// Elements only ever turn into ekDeleted, so the first line end still standing is found
+// by going from one scanned line end to the next.
+TElement NextStoredLineEnd(TTokenizerContext& ctx) {
+  TElementList& list = ctx.Elements;
+  int index = list.Cursor;
+  if (index < list.EndMark) {
+    index = list.NextLineEnd[index];
+    while (index < list.EndMark && list.Items[index].Kind == ekDeleted) {
+      index = list.NextLineEnd[index + 1];
+    }
+  }
+  if (index < list.EndMark) {
+    const TElement& lineEnd = list.Items[index];
+    ctx.Record.ErrorStart = lineEnd.Start;
+    ctx.Record.ErrorLength = lineEnd.Length;
+    list.Cursor = index + 1;
+    return lineEnd;
+  }
+  // None left: the reads ran through the end, so the span is the last element standing.
+  for (int last = list.EndMark - 1; last >= list.Cursor; --last) {
+    if (list.Items[last].Kind == ekDeleted) continue;
+    ctx.Record.ErrorStart = list.Items[last].Start;
+    ctx.Record.ErrorLength = list.Items[last].Length;
+    break;
+  }
+  list.Cursor = index;
+  if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
+  return EndOfList(ctx);
+}
+
 TElement NextElement(TTokenizerContext& ctx) {
   const TElement element = NextStoredElement(ctx);
   if (element.Kind != ekUndefined) return element;

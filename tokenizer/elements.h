@@ -86,6 +86,8 @@ struct TNameLookup {
 struct TElementList {
   TElement Items[kMaxElements];
   TNameLookup Lookups[kMaxElements];  // of the ekUndefined items, set up by the scanner
+  // Per index: the first element at or after it scanned as a line end, EndMark when none.
+  std::uint16_t NextLineEnd[kMaxElements + 1];
   int Count = 0;    // elements written
   int EndMark = 0;  // Count when the scan finished
   int Cursor = 0;   // index of the element the next read starts at
@@ -101,6 +103,12 @@ TElement NextElement(TTokenizerContext& ctx);
 // reads that only look for line ends, reserved words or directives, which no name declared
 // after the scan can become (user names take kinds 5, 12 and 42 to 44 only).
 TElement NextStoredElement(TTokenizerContext& ctx);
+
+// Fills NextLineEnd once the scan has set EndMark.
+void IndexLineEnds(TElementList& list);
+
+// NextStoredElementOfKind(ctx, ekEndOfLine), going from line end to line end.
+TElement NextStoredLineEnd(TTokenizerContext& ctx);
 
 // Reads as NextStoredElement does until an element of `kind`, which it returns; at the end
 // mark the end-of-list line end. Cursor and error span end as after those reads.

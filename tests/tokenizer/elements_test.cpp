@@ -97,6 +97,32 @@ TEST_F(ElementReading, BackAtTheStartStaysThere) {
   EXPECT_EQ(NextElement(*m_ctx).Start, 0);
 }
 
+// Skipping to a line end jumps from one scanned line end to the next; it must end exactly
+// where reading element by element ends, over blanked line ends and at the end of the list.
+TEST(SkipToLineEnd, EndsWhereReadingElementByElementEnds) {
+  auto ctx = std::make_unique<TTokenizerContext>();
+  test::ScanProgram(*ctx, "A B\nC\nD E\nF\n", mdTM2, kVersion20);  // A B | C | D E | F |
+  BlankElements(*ctx, 2, 2);  // the first line end
+  BlankElements(*ctx, 6, 9);  // from E on: nothing left to end the line
+  auto state = [&](const TElement& e) {
+    return std::to_string(e.Kind) + "@" + std::to_string(e.Start) + " cursor " +
+           std::to_string(ctx->Elements.Cursor) + " span " +
+           std::to_string(ctx->Record.ErrorStart) + "+" + std::to_string(ctx->Record.ErrorLength);
+  };
+  for (int start = 0; start <= ctx->Elements.EndMark + 1; ++start) {
+    ctx->Elements.Cursor = start;
+    ctx->Record.ErrorStart = ctx->Record.ErrorLength = 99;
+    const std::string jumped = state(NextStoredLineEnd(*ctx));
+    ctx->Elements.Cursor = start;
+    ctx->Record.ErrorStart = ctx->Record.ErrorLength = 99;
+    TElement read;
+    do {
+      read = NextStoredElement(*ctx);
+    } while (read.Kind != ekEndOfLine);
+    EXPECT_EQ(jumped, state(read)) << "from element " << start;
+  }
+}
+
 struct TBlankCase {
   const char* Source;
   int First;
