@@ -35,13 +35,23 @@ TElement Resolved(TTokenizerContext& ctx, int index, TElement element) {
   return element;
 }
 
+// Index of the last element at or before `index` that is not blanked, -1 when none.
+int LastKeptElement(TElementList& list, int index) {
+  int kept = index;
+  while (kept >= 0 && list.Items[kept].Kind == ekDeleted) kept = list.PrevKept[kept];
+  while (index > kept) {
+    const int previous = list.PrevKept[index];
+    list.PrevKept[index] = static_cast<std::int16_t>(kept);
+    index = previous;
+  }
+  return kept;
+}
+
 }  // namespace
 
 TElement NextStoredElement(TTokenizerContext& ctx) {
   TElementList& list = ctx.Elements;
-  while (list.Cursor < list.EndMark && list.Items[list.Cursor].Kind == ekDeleted) {
-    ++list.Cursor;
-  }
+  if (list.Cursor < list.EndMark) list.Cursor = FirstKeptElement(list, list.Cursor);
   if (list.Cursor >= list.EndMark) {
     if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
     return EndOfList(ctx);
@@ -57,10 +67,10 @@ TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
   const TElement* read = nullptr;  // the last element read, which holds the error span
   int index = list.Cursor;
   for (; index < list.EndMark; ++index) {
-    const TElement& element = list.Items[index];
-    if (element.Kind == ekDeleted) continue;
-    read = &element;
-    if (element.Kind == kind) break;
+    index = FirstKeptElement(list, index);
+    if (index >= list.EndMark) break;
+    read = &list.Items[index];
+    if (read->Kind == kind) break;
   }
   if (read != nullptr) {
     ctx.Record.ErrorStart = read->Start;
@@ -75,13 +85,26 @@ TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
   return EndOfList(ctx);
 }
 
-void IndexLineEnds(TElementList& list) {
+void IndexElements(TElementList& list) {
   int next = list.EndMark;
   list.NextLineEnd[next] = static_cast<std::uint16_t>(next);
   for (int i = list.EndMark - 1; i >= 0; --i) {
     if (list.Items[i].Kind == ekEndOfLine) next = i;
     list.NextLineEnd[i] = static_cast<std::uint16_t>(next);
+    list.NextKept[i] = static_cast<std::uint16_t>(i + 1);
+    list.PrevKept[i] = static_cast<std::int16_t>(i - 1);
   }
+}
+
+int FirstKeptElement(TElementList& list, int index) {
+  int kept = index;
+  while (kept < list.EndMark && list.Items[kept].Kind == ekDeleted) kept = list.NextKept[kept];
+  while (index < kept) {
+    const int next = list.NextKept[index];
+    list.NextKept[index] = static_cast<std::uint16_t>(kept);
+    index = next;
+  }
+  return kept;
 }
 
 // Elements only ever turn into ekDeleted, so the first line end still standing is found
@@ -149,8 +172,7 @@ void BlankStatement(TTokenizerContext& ctx, int first, int last) {
   const TElementList& list = ctx.Elements;
   const int after = last + 1;
   if (after >= list.EndMark || list.Items[after].Kind != ekEndOfLine) return;
-  int before = first - 1;
-  while (before >= 0 && list.Items[before].Kind == ekDeleted) --before;
+  const int before = LastKeptElement(ctx.Elements, first - 1);
   if (before < 0 || list.Items[before].Kind == ekEndOfLine) {
     ctx.Elements.Items[after].Kind = ekDeleted;
   }

@@ -88,6 +88,11 @@ struct TElementList {
   TNameLookup Lookups[kMaxElements];  // of the ekUndefined items, set up by the scanner
   // Per index: the first element at or after it scanned as a line end, EndMark when none.
   std::uint16_t NextLineEnd[kMaxElements + 1];
+  // Elements only ever turn into ekDeleted, so runs of them are crossed in one step: for a
+  // blanked element every element from it up to (not including) NextKept is blanked, and
+  // every element after PrevKept up to it. Both are shortened as reads cross them.
+  std::uint16_t NextKept[kMaxElements];
+  std::int16_t PrevKept[kMaxElements];
   int Count = 0;    // elements written
   int EndMark = 0;  // Count when the scan finished
   int Cursor = 0;   // index of the element the next read starts at
@@ -104,8 +109,11 @@ TElement NextElement(TTokenizerContext& ctx);
 // after the scan can become (user names take kinds 5, 12 and 42 to 44 only).
 TElement NextStoredElement(TTokenizerContext& ctx);
 
-// Fills NextLineEnd once the scan has set EndMark.
-void IndexLineEnds(TElementList& list);
+// Fills NextLineEnd, NextKept and PrevKept once the scan has set EndMark.
+void IndexElements(TElementList& list);
+
+// Index of the first element at or after `index` that is not blanked, EndMark when none.
+int FirstKeptElement(TElementList& list, int index);
 
 // NextStoredElementOfKind(ctx, ekEndOfLine), going from line end to line end.
 TElement NextStoredLineEnd(TTokenizerContext& ctx);

@@ -259,7 +259,7 @@ void TScanner::FinishFullList() {
     ForceEndOfLine(end);
   }
   m_list.EndMark = m_list.Count;
-  IndexLineEnds(m_list);
+  IndexElements(m_list);
 }
 
 // Control characters other than tab become line ends, and one more ends the text.
@@ -282,7 +282,7 @@ void TScanner::ScanDirectives() {
     ScanDirectiveComment();
   }
   m_list.EndMark = m_list.Count;
-  IndexLineEnds(m_list);
+  IndexElements(m_list);
 }
 
 // A directive comment is an apostrophe, blanks, "{", blanks and a $ word.

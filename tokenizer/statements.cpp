@@ -22,14 +22,12 @@ bool IsLineEnd(const TElement& element) { return element.Kind == ekEndOfLine; }
 int BitPointer(const TTokenizerContext& ctx) { return ctx.Stream.BitPointer; }
 
 // Index of the element the next read returns (EndMark when none is left).
-int PeekIndex(const TTokenizerContext& ctx) {
-  const TElementList& list = ctx.Elements;
-  int index = list.Cursor;
-  while (index < list.EndMark && list.Items[index].Kind == ekDeleted) ++index;
-  return index;
+int PeekIndex(TTokenizerContext& ctx) {
+  const int cursor = ctx.Elements.Cursor;
+  return cursor < ctx.Elements.EndMark ? FirstKeptElement(ctx.Elements, cursor) : cursor;
 }
 
-bool AtEndOfList(const TTokenizerContext& ctx) {
+bool AtEndOfList(TTokenizerContext& ctx) {
   return PeekIndex(ctx) >= ctx.Elements.EndMark;
 }
 
