@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "ports/PortDiscovery.h"
@@ -48,53 +49,74 @@ TEST(PortLines, ParsesComNamePathAndDescription) {
   EXPECT_EQ(ParsePortLine("COM7 /dev/pts/3 Sim")->FriendlyName(), "Sim (COM7)");
 }
 
+// The ports' device paths are links to pseudo-terminals in the test's own folder: a closed
+// pty's number is at once reused by whoever opens the next one, so only removing the link
+// makes a device path go away for sure.
 class PortFilesTest : public testing::Test {
  protected:
   TTempDir temp;
-  TPtyPair first, second;
+  TPtyPair firstPty, secondPty;
+  std::string first, second;  // device paths
   void SetUp() override {
-    ASSERT_TRUE(first.Ok() && second.Ok());
+    ASSERT_TRUE(firstPty.Ok() && secondPty.Ok());
+    first = Link("first", firstPty);
+    second = Link("second", secondPty);
     ::setenv("XDG_CONFIG_HOME", (temp.Path() + "/config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (temp.Path() + "/run").c_str(), 1);
     ::unsetenv(kPortMapVariable);
   }
   void TearDown() override { ::unsetenv(kPortMapVariable); }
+
+  std::string Link(const std::string& name, const TPtyPair& pty) const {
+    const std::filesystem::path link = std::filesystem::path(temp.Path()) / "dev" / name;
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(pty.SlavePath(), link);
+    return link.string();
+  }
+  // The device goes away: its path first, then the pty behind it.
+  static void Unplug(const std::string& path, TPtyPair& pty) {
+    std::filesystem::remove(path);
+    pty.CloseMaster();
+  }
 };
 
+// A bound for the watcher's event (its poll runs every second), not a measurement.
+constexpr int kEventDeadlineMs = 30000;
+
 TEST_F(PortFilesTest, PortMapReplacesDiscoveryAndKeepsFileOrder) {
-  temp.Write("config/KorvaneInc/comports.conf", "COM20 " + first.SlavePath() + " Conf\n");
-  temp.Write("run/zirko/ports.d/sim.port", "COM21 " + first.SlavePath() + " Announced\n");
+  temp.Write("config/KorvaneInc/comports.conf", "COM20 " + first + " Conf\n");
+  temp.Write("run/zirko/ports.d/sim.port", "COM21 " + first + " Announced\n");
   const std::string map = temp.Write(
-      "map", "COM9 " + second.SlavePath() + " Second pty\n# comment\nnonsense\n" +
-                 "COM2 /nonexistent/tty Absent\n" + "COM4 " + first.SlavePath() + " First\n" +
-                 "COM9 " + first.SlavePath() + " Duplicate number\n");
+      "map", "COM9 " + second + " Second pty\n# comment\nnonsense\n" +
+                 "COM2 /nonexistent/tty Absent\n" + "COM4 " + first + " First\n" +
+                 "COM9 " + first + " Duplicate number\n");
   ::setenv(kPortMapVariable, map.c_str(), 1);
-  EXPECT_EQ(Summary(DiscoverPorts()), "COM9 " + second.SlavePath() + " Second pty|COM4 " +
-                                          first.SlavePath() + " First");
-  EXPECT_EQ(DevicePathOfPort("COM4"), first.SlavePath());
-  EXPECT_EQ(DevicePathOfPort("com9"), second.SlavePath());
+  EXPECT_EQ(Summary(DiscoverPorts()),
+            "COM9 " + second + " Second pty|COM4 " + first + " First");
+  EXPECT_EQ(DevicePathOfPort("COM4"), first);
+  EXPECT_EQ(DevicePathOfPort("com9"), second);
   EXPECT_EQ(DevicePathOfPort("COM2"), "/nonexistent/tty");  // mapped but absent
   EXPECT_EQ(DevicePathOfPort("COM20"), std::nullopt);       // comports.conf is not read
   EXPECT_EQ(DevicePathOfPort("AUTO"), std::nullopt);
 
-  second.CloseMaster();  // the pty's path goes away with it
-  EXPECT_EQ(Summary(DiscoverPorts()), "COM4 " + first.SlavePath() + " First");
+  Unplug(second, secondPty);
+  EXPECT_EQ(Summary(DiscoverPorts()), "COM4 " + first + " First");
 }
 
 TEST_F(PortFilesTest, SystemDiscoveryAddsConfLinesAndAnnouncedSimulators) {
   const std::vector<TPortEntry> before = DiscoverPorts();
   temp.Write("config/KorvaneInc/comports.conf",
-             "COM40 " + first.SlavePath() + " Manual line\nCOM41 /nonexistent/tty Gone\n");
-  temp.Write("run/zirko/ports.d/a.port", "COM42 " + second.SlavePath() + " Simulator\n");
-  temp.Write("run/zirko/ports.d/b.port", "COM43 " + first.SlavePath() + " Same device\n");
-  temp.Write("run/zirko/ports.d/c.txt", "COM44 " + first.SlavePath() + " Not a port file\n");
+             "COM40 " + first + " Manual line\nCOM41 /nonexistent/tty Gone\n");
+  temp.Write("run/zirko/ports.d/a.port", "COM42 " + second + " Simulator\n");
+  temp.Write("run/zirko/ports.d/b.port", "COM43 " + first + " Same device\n");
+  temp.Write("run/zirko/ports.d/c.txt", "COM44 " + first + " Not a port file\n");
   std::vector<TPortEntry> expected = before;
-  expected.push_back({40, first.SlavePath(), "Manual line", {}});
-  expected.push_back({42, second.SlavePath(), "Simulator", {}});
+  expected.push_back({40, first, "Manual line", {}});
+  expected.push_back({42, second, "Simulator", {}});
   EXPECT_EQ(Summary(DiscoverPorts()), Summary(expected));
   EXPECT_EQ(DevicePathOfPort("COM41"), "/nonexistent/tty");
 
-  second.CloseMaster();
+  Unplug(second, secondPty);
   expected.pop_back();
   EXPECT_EQ(Summary(DiscoverPorts()), Summary(expected));
   // The machine's own ports keep their numbers from run to run.
@@ -130,14 +152,14 @@ TEST_F(PortFilesTest, WatcherReportsArrivalAndRemoval) {
   TPortWatcher watcher;
   QSignalSpy spy(&watcher, &TPortWatcher::PortEvent);
 
-  temp.Write("map", "COM5 /nonexistent/tty Absent\nCOM7 " + first.SlavePath() + " Sim\n");
-  ASSERT_TRUE(spy.wait(5000));
+  temp.Write("map", "COM5 /nonexistent/tty Absent\nCOM7 " + first + " Sim\n");
+  ASSERT_TRUE(spy.wait(kEventDeadlineMs));
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy[0][0].toInt(), kPortArrival);
   EXPECT_EQ(spy[0][1].toString(), "COM7");
 
-  first.CloseMaster();
-  ASSERT_TRUE(spy.wait(5000));
+  Unplug(first, firstPty);
+  ASSERT_TRUE(spy.wait(kEventDeadlineMs));
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy[1][0].toInt(), kPortRemoval);
   EXPECT_EQ(spy[1][1].toString(), "COM7");
