@@ -37,3 +37,5 @@ struct TTokenizerContext {
 [[noreturn]] void RaiseErrorAt(TTokenizerContext& ctx, EMessage message, int start, int length);
 
 }  // namespace zirko
+
+#include "element_reads.h"  // needs the context complete

@@ -5,35 +5,7 @@
 namespace zirko {
 namespace {
 
-// Reads past the end mark advance the cursor this far at most, so each can be un-read.
 constexpr int kMaxReadsPastEnd = kMaxElements;
-
-TElement EndOfList(const TTokenizerContext& ctx) {
-  TElement end;
-  end.Kind = ekEndOfLine;
-  end.Value = kLineEndValue;
-  end.Start = static_cast<std::uint16_t>(ctx.Record.SourceLength);
-  return end;
-}
-
-// A name that was not in the table when scanned takes the kind and value it has now. The
-// lookup is repeated only when the table changed since the last one: an entry found stays
-// the oldest of its name until a clear, a missing name stays missing until an add.
-TElement Resolved(TTokenizerContext& ctx, int index, TElement element) {
-  TNameLookup& lookup = ctx.Elements.Lookups[index];
-  const TSymbolTable& table = ctx.Symbols;
-  const bool current = lookup.Symbol >= 0 ? lookup.CheckedAt >= table.ClearedStamp
-                                          : lookup.CheckedAt == table.Stamp;
-  if (!current) {
-    lookup.Symbol = static_cast<std::int16_t>(
-        FindSymbol(ctx, ElementName(ctx.Record, element).View(), lookup.Hash));
-    lookup.CheckedAt = table.Stamp;
-  }
-  const TLookupResult found = SymbolLookup(table, lookup.Symbol);
-  element.Kind = found.Kind;
-  element.Value = found.Value;
-  return element;
-}
 
 // Index of the last element at or before `index` that is not blanked, -1 when none.
 int LastKeptElement(TElementList& list, int index) {
@@ -49,17 +21,34 @@ int LastKeptElement(TElementList& list, int index) {
 
 }  // namespace
 
-TElement NextStoredElement(TTokenizerContext& ctx) {
+// Reads past the end mark advance the cursor this far at most, so each can be un-read; the
+// span is kept.
+TElement ReadPastEnd(TTokenizerContext& ctx) {
   TElementList& list = ctx.Elements;
-  if (list.Cursor < list.EndMark) list.Cursor = FirstKeptElement(list, list.Cursor);
-  if (list.Cursor >= list.EndMark) {
-    if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
-    return EndOfList(ctx);
+  if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
+  TElement end;
+  end.Kind = ekEndOfLine;
+  end.Value = kLineEndValue;
+  end.Start = static_cast<std::uint16_t>(ctx.Record.SourceLength);
+  return end;
+}
+
+// The lookup is repeated only when the table changed since the last one: an entry found
+// stays the oldest of its name until a clear, a missing name stays missing until an add.
+TElement ResolveName(TTokenizerContext& ctx, int index, TElement element) {
+  TNameLookup& lookup = ctx.Elements.Lookups[index];
+  const TSymbolTable& table = ctx.Symbols;
+  const bool current = lookup.Symbol >= 0 ? lookup.CheckedAt >= table.ClearedStamp
+                                          : lookup.CheckedAt == table.Stamp;
+  if (!current) {
+    lookup.Symbol = static_cast<std::int16_t>(
+        FindSymbol(ctx, ElementName(ctx.Record, element).View(), lookup.Hash));
+    lookup.CheckedAt = table.Stamp;
   }
-  const TElement& stored = list.Items[list.Cursor++];
-  ctx.Record.ErrorStart = stored.Start;
-  ctx.Record.ErrorLength = stored.Length;
-  return stored;
+  const TLookupResult found = SymbolLookup(table, lookup.Symbol);
+  element.Kind = found.Kind;
+  element.Value = found.Value;
+  return element;
 }
 
 TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
@@ -81,8 +70,7 @@ TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
     return list.Items[index];
   }
   list.Cursor = index;
-  if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
-  return EndOfList(ctx);
+  return ReadPastEnd(ctx);
 }
 
 void IndexElements(TElementList& list) {
@@ -133,32 +121,7 @@ TElement NextStoredLineEnd(TTokenizerContext& ctx) {
     break;
   }
   list.Cursor = index;
-  if (list.Cursor < list.EndMark + kMaxReadsPastEnd) ++list.Cursor;
-  return EndOfList(ctx);
-}
-
-TElement NextElement(TTokenizerContext& ctx) {
-  const TElement element = NextStoredElement(ctx);
-  if (element.Kind != ekUndefined) return element;
-  return Resolved(ctx, LastElementIndex(ctx), element);
-}
-
-TElement PeekElement(TTokenizerContext& ctx) {
-  const std::int32_t start = ctx.Record.ErrorStart;
-  const std::int32_t length = ctx.Record.ErrorLength;
-  const TElement element = NextElement(ctx);
-  BackElement(ctx);
-  ctx.Record.ErrorStart = start;
-  ctx.Record.ErrorLength = length;
-  return element;
-}
-
-void BackElement(TTokenizerContext& ctx) {
-  if (ctx.Elements.Cursor > 0) --ctx.Elements.Cursor;
-}
-
-int LastElementIndex(const TTokenizerContext& ctx) {
-  return ctx.Elements.Cursor - 1;
+  return ReadPastEnd(ctx);
 }
 
 void BlankElements(TTokenizerContext& ctx, int first, int last) {

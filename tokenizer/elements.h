@@ -98,16 +98,34 @@ struct TElementList {
   int Cursor = 0;   // index of the element the next read starts at
 };
 
+// The reads every pass makes are inline (element_reads.h, included by context.h); the
+// functions below them do the rarer steps.
+
 // Reads the next element that is not blanked and sets the record's error span to it.
 // A name scanned as ekUndefined is looked up again, so names defined since the scan
 // resolve; the list keeps the stored element. At the end mark an ekEndOfLine with no
 // source span is returned and the span is left as it was.
-TElement NextElement(TTokenizerContext& ctx);
+inline TElement NextElement(TTokenizerContext& ctx);
 
 // NextElement without the lookup: names scanned as ekUndefined come back as they are. For
 // reads that only look for line ends, reserved words or directives, which no name declared
 // after the scan can become (user names take kinds 5, 12 and 42 to 44 only).
-TElement NextStoredElement(TTokenizerContext& ctx);
+inline TElement NextStoredElement(TTokenizerContext& ctx);
+
+// The element NextElement would return; cursor and error span are kept.
+inline TElement PeekElement(TTokenizerContext& ctx);
+
+// Un-reads one element.
+inline void BackElement(TTokenizerContext& ctx);
+
+// Index of the element the last NextElement returned.
+inline int LastElementIndex(const TTokenizerContext& ctx);
+
+// A read with the cursor at or past the end mark: the end-of-list line end.
+TElement ReadPastEnd(TTokenizerContext& ctx);
+
+// The kind and value the name of element `index` (scanned as ekUndefined) has now.
+TElement ResolveName(TTokenizerContext& ctx, int index, TElement element);
 
 // Fills NextLineEnd, NextKept and PrevKept once the scan has set EndMark.
 void IndexElements(TElementList& list);
@@ -121,15 +139,6 @@ TElement NextStoredLineEnd(TTokenizerContext& ctx);
 // Reads as NextStoredElement does until an element of `kind`, which it returns; at the end
 // mark the end-of-list line end. Cursor and error span end as after those reads.
 TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind);
-
-// The element NextElement would return; cursor and error span are kept.
-TElement PeekElement(TTokenizerContext& ctx);
-
-// Un-reads one element.
-void BackElement(TTokenizerContext& ctx);
-
-// Index of the element the last NextElement returned.
-int LastElementIndex(const TTokenizerContext& ctx);
 
 // Blanks the elements first..last; nothing when last < first.
 void BlankElements(TTokenizerContext& ctx, int first, int last);

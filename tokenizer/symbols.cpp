@@ -27,12 +27,16 @@ int FindOnChain(const TEntry* entries, const std::int32_t* heads, std::string_vi
 }
 
 // Links entry `index` at the end of its chain, so the oldest entry of a name stays first.
-template <typename TEntry>
-void LinkAtChainEnd(TEntry* entries, std::int32_t* heads, int index) {
-  entries[index].Next = -1;
-  std::int32_t* link = &heads[NameHash(entries[index].Name.View())];
-  while (*link >= 0) link = &entries[*link].Next;
-  *link = index;
+// A chain's tail is valid while its head is set.
+template <typename TTable>
+void LinkAtChainEnd(TTable& table, int index, int hash) {
+  table.Entries[index].Next = -1;
+  if (table.Heads[hash] < 0) {
+    table.Heads[hash] = index;
+  } else {
+    table.Entries[table.Tails[hash]].Next = index;
+  }
+  table.Tails[hash] = index;
 }
 
 }  // namespace
@@ -69,7 +73,7 @@ void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry) {
   TSymbolTable& table = ctx.Symbols;
   if (table.Count >= kSymbolCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
   table.Entries[table.Count] = entry;
-  LinkAtChainEnd(table.Entries, table.Heads, table.Count);
+  LinkAtChainEnd(table, table.Count, NameHash(entry.Name.View()));
   ++table.Count;
   ++table.Stamp;
 }
@@ -81,10 +85,11 @@ void SetSymbolValue(TTokenizerContext& ctx, std::string_view name, std::uint16_t
 
 void AddDeclaredName(TTokenizerContext& ctx, std::string_view name) {
   TDeclaredNameTable& table = ctx.DeclaredNames;
-  if (FindOnChain(table.Entries, table.Heads, name, NameHash(name)) >= 0) return;
+  const int hash = NameHash(name);
+  if (FindOnChain(table.Entries, table.Heads, name, hash) >= 0) return;
   if (table.Count >= kDeclaredNameCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
   table.Entries[table.Count].Name = MakeSymbolName(name);
-  LinkAtChainEnd(table.Entries, table.Heads, table.Count);
+  LinkAtChainEnd(table, table.Count, hash);
   ++table.Count;
 }
 

@@ -68,6 +68,7 @@ struct TLookupResult {
 struct TSymbolTable {
   TSymbolEntry Entries[kSymbolCapacity];
   std::int32_t Heads[kHashSize];
+  std::int32_t Tails[kHashSize];  // last entry of each chain whose head is set
   std::int32_t Count = 0;
   std::uint64_t Stamp = 0;         // moves on with every clear and every entry added
   std::uint64_t ClearedStamp = 0;  // Stamp of the last clear
@@ -76,6 +77,7 @@ struct TSymbolTable {
 struct TDeclaredNameTable {
   TDeclaredName Entries[kDeclaredNameCapacity];
   std::int32_t Heads[kHashSize];
+  std::int32_t Tails[kHashSize];  // last entry of each chain whose head is set
   std::int32_t Count = 0;
 };
 
