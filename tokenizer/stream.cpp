@@ -15,6 +15,8 @@ constexpr int kAddressLowBits = 3;       // bits of address mod 8, written first
 constexpr int kAddressHighBits = kAddressBits - kAddressLowBits;
 constexpr int kGosubSlotBits = kAddressBits;  // bits of one header slot
 constexpr std::uint8_t kPacketBlockBase = 0x80;  // block byte = this + block number
+constexpr int kWindowBits = 24;          // bits of the three bytes one fast write can touch
+constexpr int kMaxFastBits = kWindowBits - 7;  // still fits after 7 bits used in a byte
 
 // Command token of each abstract command per model column, abstract command order.
 constexpr std::array<std::array<std::uint8_t, kModelColumns>, kCommandCount> kCommandTokens = {{
@@ -110,6 +112,49 @@ int WriteChunk(TTokenizerContext& ctx, int pointer, int count, unsigned bits) {
   return pointer + count;
 }
 
+// The bit pointer is kept in a local: the byte stores could alias it.
+void WriteBitsByChunks(TTokenizerContext& ctx, int count, unsigned value) {
+  int pointer = ctx.Stream.BitPointer;
+  int remaining = count;
+  while (remaining > 0) {
+    const int chunk = std::min(remaining, 8 - BitInByte(pointer));
+    remaining -= chunk;
+    pointer = WriteChunk(ctx, pointer, chunk, (value >> remaining) & ((1u << chunk) - 1));
+  }
+  ctx.Stream.BitPointer = pointer;
+}
+
+bool HoldsData(const TTokenizeRecord& record, int address) {
+  const std::uint8_t use = record.EEPROMFlags[address] & kByteUseMask;
+  return use == kByteReservedData || use == kByteData;
+}
+
+void OrProgramByte(TTokenizeRecord& record, int address, std::uint32_t bits) {
+  record.EEPROM[address] |= static_cast<std::uint8_t>(bits);
+  record.EEPROMFlags[address] = kByteProgram;
+}
+
+// Up to kMaxFastBits bits cover at most three bytes (downwards from `first`): they are
+// placed in one 24-bit window and ORed in byte by byte. False, with nothing written, when
+// one of the bytes holds DATA; the chunk writer then writes up to that byte and reports it.
+bool WriteBitsAtOnce(TTokenizerContext& ctx, int count, unsigned value) {
+  TTokenizeRecord& record = ctx.Record;
+  const int pointer = ctx.Stream.BitPointer;
+  const int first = ByteOfBit(pointer);
+  const int bytes = first - ByteOfBit(pointer + count - 1) + 1;
+  if (HoldsData(record, first) || (bytes > 1 && HoldsData(record, first - 1)) ||
+      (bytes > 2 && HoldsData(record, first - 2))) {
+    return false;
+  }
+  const std::uint32_t window = (value & ((1u << count) - 1))
+                               << (kWindowBits - BitInByte(pointer) - count);
+  OrProgramByte(record, first, window >> 16);
+  if (bytes > 1) OrProgramByte(record, first - 1, window >> 8);
+  if (bytes > 2) OrProgramByte(record, first - 2, window);
+  ctx.Stream.BitPointer = pointer + count;
+  return true;
+}
+
 // Writes an address into the 14-bit field at `position`; the bit pointer is kept.
 void WriteAddressInto(TTokenizerContext& ctx, int position, int address) {
   const int saved = ctx.Stream.BitPointer;
@@ -180,17 +225,12 @@ void WriteGosubReturn(TTokenizerContext& ctx, int number) {
   WriteAddressAt(ctx, kGosubSlotBits * number);
 }
 
-// The bit pointer is kept in a local: the byte stores could alias it.
 void WriteBits(TTokenizerContext& ctx, int count, unsigned value) {
-  int pointer = ctx.Stream.BitPointer;
-  if (pointer + count > kMaxProgramBits) RaiseError(ctx, EMessage::EepromFull);
-  int remaining = count;
-  while (remaining > 0) {
-    const int chunk = std::min(remaining, 8 - BitInByte(pointer));
-    remaining -= chunk;
-    pointer = WriteChunk(ctx, pointer, chunk, (value >> remaining) & ((1u << chunk) - 1));
+  if (ctx.Stream.BitPointer + count > kMaxProgramBits) RaiseError(ctx, EMessage::EepromFull);
+  if (count <= 0) return;
+  if (count > kMaxFastBits || !WriteBitsAtOnce(ctx, count, value)) {
+    WriteBitsByChunks(ctx, count, value);
   }
-  ctx.Stream.BitPointer = pointer;
 }
 
 void WriteAddress(TTokenizerContext& ctx, int address) {
