@@ -28,12 +28,18 @@ void SelectSlot(TModuleModel model, int programSlot, TSerial& port) {
   }
 }
 
+// 305, unless the wait saw the device go: then EPortRemoved, the failure's real cause.
+void ReportNoAnswer(TSerial& port) {
+  port.CheckOpen();
+  ReportError(kMsgHardwareFailure);
+}
+
 // Image byte i (EEPROM address i) comes from the end of the reversed image.
 bool SendTM1Byte(TSerial& port, const TSlotProgram& program, int i) {
   std::uint8_t byte = program.Packets[kTM1ImageSize - 1 - i];
   port.WriteByte(byte, kTM1ByteTimeoutMs);
   if (port.ReadByte(kTM1ByteTimeoutMs) == byte) return true;
-  ReportError(kMsgHardwareFailure);
+  ReportNoAnswer(port);
   return false;
 }
 
@@ -44,7 +50,10 @@ bool SendPacket(TSerial& port, const TSlotProgram& program, int i) {
   port.ReadBlock(kPacketSize, ReadTimeoutMs());
   int reply = port.ReadByte(ReadTimeoutMs());
   if (reply == kPacketAccepted) return true;
-  ReportError(reply == kPacketVerifyFailed ? kMsgVerifyFailure : kMsgHardwareFailure);
+  if (reply == kPacketVerifyFailed)
+    ReportError(kMsgVerifyFailure);
+  else
+    ReportNoAnswer(port);
   return false;
 }
 
