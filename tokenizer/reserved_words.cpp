@@ -449,13 +449,30 @@ std::uint32_t VersionMaskBit(std::int32_t version) {
   return 0;
 }
 
-void EnterWord(TTokenizerContext& ctx, const char* name, EElementKind kind,
-               std::uint16_t value) {
-  TSymbolEntry entry;
-  entry.Name = MakeSymbolName(name);
-  entry.Kind = kind;
-  entry.Value = value;
-  AddSymbol(ctx, entry);
+// A word as the symbol table holds it, with its chain; built when the program is compiled.
+struct TPreparedWord {
+  TSymbolEntry Entry;
+  int Hash = 0;
+};
+
+template <typename TWord, std::size_t N>
+constexpr std::array<TPreparedWord, N> Prepared(const std::array<TWord, N>& words) {
+  std::array<TPreparedWord, N> prepared{};
+  for (std::size_t i = 0; i < N; ++i) {
+    prepared[i].Entry.Name = MakeSymbolName(words[i].Name);
+    prepared[i].Entry.Kind = words[i].Kind;
+    prepared[i].Entry.Value = words[i].Value;
+    prepared[i].Hash = NameHash(prepared[i].Entry.Name.View());
+  }
+  return prepared;
+}
+
+constexpr auto kPreparedDirectiveWords = Prepared(kDirectiveWords);
+constexpr auto kPreparedCommonWords = Prepared(kCommonWords);
+constexpr auto kPreparedModelWords = Prepared(kModelWords);
+
+void EnterWord(TTokenizerContext& ctx, const TPreparedWord& word) {
+  AddSymbol(ctx, word.Entry, word.Hash);
 }
 
 }  // namespace
@@ -476,21 +493,17 @@ bool ModelWordAvailable(const TModelWord& word, int model, std::int32_t version)
 
 void ClearSymbols(TTokenizerContext& ctx) {
   ClearSymbolTables(ctx);
-  for (const TReservedWord& word : kDirectiveWords) {
-    EnterWord(ctx, word.Name, word.Kind, word.Value);
-  }
+  for (const TPreparedWord& word : kPreparedDirectiveWords) EnterWord(ctx, word);
 }
 
 void LoadReservedWords(TTokenizerContext& ctx, int model, std::int32_t version) {
   if (model < mdTM1 || model > mdTM2F) {
     RaiseErrorAt(ctx, EMessage::UnknownTargetModule, 0, 0);
   }
-  for (const TReservedWord& word : kCommonWords) {
-    EnterWord(ctx, word.Name, word.Kind, word.Value);
-  }
-  for (const TModelWord& word : kModelWords) {
-    if (ModelWordAvailable(word, model, version)) {
-      EnterWord(ctx, word.Name, word.Kind, word.Value);
+  for (const TPreparedWord& word : kPreparedCommonWords) EnterWord(ctx, word);
+  for (std::size_t i = 0; i < kModelWords.size(); ++i) {
+    if (ModelWordAvailable(kModelWords[i], model, version)) {
+      EnterWord(ctx, kPreparedModelWords[i]);
     }
   }
 }

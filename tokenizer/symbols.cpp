@@ -70,10 +70,14 @@ TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name) 
 }
 
 void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry) {
+  AddSymbol(ctx, entry, NameHash(entry.Name.View()));
+}
+
+void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry, int hash) {
   TSymbolTable& table = ctx.Symbols;
   if (table.Count >= kSymbolCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
   table.Entries[table.Count] = entry;
-  LinkAtChainEnd(table, table.Count, NameHash(entry.Name.View()));
+  LinkAtChainEnd(table, table.Count, hash);
   ++table.Count;
   ++table.Stamp;
 }

@@ -20,11 +20,11 @@ struct TSymbolName {
   std::uint8_t Length = 0;
   char Text[kMaxNameLength] = {};
 
-  std::string_view View() const { return {Text, Length}; }
+  constexpr std::string_view View() const { return {Text, Length}; }
 };
 
 // Sum of the character codes AND (kHashSize - 1): the chain a name hangs on.
-inline int NameHash(std::string_view name) {
+constexpr int NameHash(std::string_view name) {
   unsigned sum = 0;
   for (const char c : name) sum += static_cast<unsigned char>(c);
   return static_cast<int>(sum & (kHashSize - 1));
@@ -32,7 +32,7 @@ inline int NameHash(std::string_view name) {
 
 // Upper-cases a name into a symbol name; longer names keep their first kMaxNameLength
 // characters.
-inline TSymbolName MakeSymbolName(std::string_view name) {
+constexpr TSymbolName MakeSymbolName(std::string_view name) {
   TSymbolName result;
   result.Length = static_cast<std::uint8_t>(
       name.size() < std::size_t{kMaxNameLength} ? name.size() : kMaxNameLength);
@@ -104,6 +104,9 @@ TLookupResult LookupSymbol(const TTokenizerContext& ctx, std::string_view name);
 
 // Appends an entry at the end of its chain; "128-Symbol table full" when full.
 void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry);
+
+// AddSymbol with the chain already known: `hash` is NameHash of the entry's name.
+void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry, int hash);
 
 // Changes the Value of an existing entry; no effect when the name is missing.
 void SetSymbolValue(TTokenizerContext& ctx, std::string_view name, std::uint16_t value);
