@@ -1,5 +1,6 @@
 #include "scanner.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -15,9 +16,11 @@ constexpr std::uint32_t kMaxValue = 0xFFFF;
 constexpr int kVersionFractionDigits = 2;  // 2.5 reads as 250
 constexpr int kFileNamePart = 3;        // directive parts before file names may follow
 
-bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
+constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
 std::uint8_t Upper(std::uint8_t c) { return UpperAscii(c); }
 
 // Digit value of an upper-cased character in a radix, -1 when it is none.
@@ -27,6 +30,37 @@ int DigitValue(std::uint8_t c, int radix) {
   else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
   return value < radix ? value : -1;
 }
+
+// What a character starts in full mode.
+enum EFullModeClass : std::uint8_t {
+  fcOther, fcBlank, fcLineEnd, fcComment, fcColon, fcComma, fcQuote, fcDigit, fcPercent,
+  fcDollar, fcHash, fcNameStart,
+};
+
+constexpr std::array<EFullModeClass, 256> MakeFullModeClasses() {
+  std::array<EFullModeClass, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    const auto u = static_cast<std::uint8_t>(c);
+    EFullModeClass type = fcOther;
+    if (IsBlank(u)) type = fcBlank;
+    else if (u == kLineEndChar) type = fcLineEnd;
+    else if (u == '\'') type = fcComment;
+    else if (u == ':') type = fcColon;
+    else if (u == ',') type = fcComma;
+    else if (u == '"') type = fcQuote;
+    else if (IsDigit(u)) type = fcDigit;
+    else if (u == '%') type = fcPercent;
+    else if (u == '$') type = fcDollar;
+    else if (u == '#') type = fcHash;
+    else if (IsLetter(u) || u == '_') type = fcNameStart;
+    classes[u] = type;
+  }
+  return classes;
+}
+
+constexpr std::array<EFullModeClass, 256> kFullModeClasses = MakeFullModeClasses();
+
+EFullModeClass FullModeClass(std::uint8_t c) { return kFullModeClasses[c]; }
 
 // Printable characters a project file name may hold outside quotes.
 bool IsFileNameChar(std::uint8_t c) {
@@ -148,12 +182,18 @@ void TScanner::ForceEndOfLine(int start) {
 void TScanner::SkipPastLineEnd() { m_pos = Find(m_pos, kLineEndChar) + 1; }
 
 void TScanner::SkipBlanks() {
-  while (m_pos < m_ctx.Record.SourceLength && IsBlank(At(m_pos))) ++m_pos;
+  const std::uint8_t* source = m_ctx.Record.Source;
+  const int length = m_ctx.Record.SourceLength;
+  int pos = m_pos;
+  while (pos < length && IsBlank(source[pos])) ++pos;
+  m_pos = pos;
 }
 
 void TScanner::ScanFull() {
   Begin();
   while (m_pos < m_ctx.Record.SourceLength) {
+    SkipBlanks();  // blanks between elements produce nothing
+    if (m_pos >= m_ctx.Record.SourceLength) break;
     m_start = m_pos;
     ScanFullElement(Read());
   }
@@ -161,34 +201,46 @@ void TScanner::ScanFull() {
 }
 
 void TScanner::ScanFullElement(std::uint8_t c) {
-  if (IsBlank(c)) return;
-  if (c == kLineEndChar) {
-    Add(ekEndOfLine, kLineEndValue);
-  } else if (c == '\'') {
-    // The comment's text is not examined.
-    Add(ekEndOfLine, kLineEndValue);
-    SkipPastLineEnd();
-  } else if (c == ':') {
-    m_endOfLine = false;
-    Add(ekEndOfLine, kColonValue);
-  } else if (c == ',') {
-    Add(ekComma, 0);
-    // In 2.5 a line end after a comma continues the statement on the next line.
-    m_endOfLine = m_ctx.LanguageFlag;
-  } else if (c == '"') {
-    ScanString();
-  } else if (IsDigit(c)) {
-    Add(ekConstant, ReadNumber(10, c, false));
-  } else if (c == '%') {
-    Add(ekConstant, ReadPrefixedNumber(2, EMessage::ExpectedBinaryDigit));
-  } else if (c == '$') {
-    ScanDollarWord();
-  } else if (c == '#') {
-    ScanHashWord();
-  } else if (IsLetter(c) || c == '_') {
-    AddName(ReadName());
-  } else {
-    ScanOperator(c);
+  switch (FullModeClass(c)) {
+    case fcLineEnd:
+      Add(ekEndOfLine, kLineEndValue);
+      break;
+    case fcComment:  // the comment's text is not examined
+      Add(ekEndOfLine, kLineEndValue);
+      SkipPastLineEnd();
+      break;
+    case fcColon:
+      m_endOfLine = false;
+      Add(ekEndOfLine, kColonValue);
+      break;
+    case fcComma:
+      Add(ekComma, 0);
+      // In 2.5 a line end after a comma continues the statement on the next line.
+      m_endOfLine = m_ctx.LanguageFlag;
+      break;
+    case fcQuote:
+      ScanString();
+      break;
+    case fcDigit:
+      Add(ekConstant, ReadNumber(10, c, false));
+      break;
+    case fcPercent:
+      Add(ekConstant, ReadPrefixedNumber(2, EMessage::ExpectedBinaryDigit));
+      break;
+    case fcDollar:
+      ScanDollarWord();
+      break;
+    case fcHash:
+      ScanHashWord();
+      break;
+    case fcNameStart:
+      AddName(ReadName());
+      break;
+    case fcBlank:
+      break;
+    case fcOther:
+      ScanOperator(c);
+      break;
   }
 }
 
@@ -354,14 +406,21 @@ void TScanner::ScanUnquotedFileName() {
 // Reads a name whose first character was just read and looks it up; a name is at most
 // kMaxNameLength characters, its first included.
 TLookupResult TScanner::ReadName() {
+  const std::uint8_t* source = m_ctx.Record.Source;
+  const int length = m_ctx.Record.SourceLength;
+  TSymbolName name;
+  name.Text[0] = static_cast<char>(UpperAscii(source[m_start]));
+  int pos = m_pos;
   int further = 0;
-  while (further < kMaxNameLength && IsNameChar(At(m_pos))) {
-    ++m_pos;
-    ++further;
+  while (further < kMaxNameLength - 1 && pos < length && IsNameChar(source[pos])) {
+    name.Text[++further] = static_cast<char>(UpperAscii(source[pos++]));
   }
-  if (further == kMaxNameLength) Fail(EMessage::SymbolExceeds32Characters);
-  const char* text = reinterpret_cast<const char*>(m_ctx.Record.Source) + m_start;
-  const TSymbolName name = MakeSymbolName({text, static_cast<std::size_t>(m_pos - m_start)});
+  if (pos < length && IsNameChar(source[pos])) {  // a 33rd character
+    m_pos = pos + 1;
+    Fail(EMessage::SymbolExceeds32Characters);
+  }
+  m_pos = pos;
+  name.Length = static_cast<std::uint8_t>(further + 1);
   m_nameHash = NameHash(name.View());
   return LookupName(name.View(), m_nameHash);
 }
