@@ -61,7 +61,8 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
   TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
 };
 
-// Once the first scan is shown, a module is plugged in and F6 pressed; then the user closes.
+// Once the first scan has been reported, a module is plugged in and F6 pressed; then the user
+// closes the window.
 TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   const bool pipeMode = GetParam();
   TWindowlessEditor editor(m_settings, pipeMode);
@@ -69,7 +70,8 @@ TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   bool pressed = false;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
-    if (pressed || !form.isVisible() || !editor.Progress().PortButtonsEnabled()) return;
+    const std::vector<std::string> shown = m_results.Lines();
+    if (pressed || shown.empty() || shown.back() != kFound || !form.isVisible()) return;
     pressed = true;
     m_sims.Add(63, {"--model", "TM2A"});
     m_sims.Publish();
