@@ -198,8 +198,13 @@ TEST_F(RunTest, FirmwareOutsideTheModelsSetIsRefused) {
 }
 
 TEST_F(RunTest, PortRemovedDuringTheDownloadIsReported) {
-  m_ports.Add(98, {"--model", "TM1", "--vanish-at", "20"});
-  Start(kCounter);
+  // The module vanishes at its second packet. A second-generation download waits 240 ms for
+  // each reply (a TM1 byte only 40 ms), ample time for the hang-up to be seen first.
+  m_ports.Add(98, {"--model", "TM2B", "--firmware", "1.3", "--vanish-at", "2"});
+  Start("'{$ZIRKO TM2B}\r\n"
+        "Steps DATA 1, 2, 3\r\n"
+        "HIGH 0\r\n",
+        "gone.tmb");
   QSignalSpy status(m_core.get(), &TEditorCore::Status);
   EXPECT_FALSE(m_core->Run());
   EXPECT_EQ(Lines().back(), "ERR:Serial port COM98 removed while in use.");
