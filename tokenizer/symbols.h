@@ -70,7 +70,7 @@ struct TSymbolTable {
   std::int32_t Heads[kHashSize];
   std::int32_t Tails[kHashSize];  // last entry of each chain whose head is set
   std::int32_t Count = 0;
-  std::uint64_t Stamp = 0;         // moves on with every clear and every entry added
+  std::uint64_t Stamp = 1;         // moves on with every clear and every entry added; never 0
   std::uint64_t ClearedStamp = 0;  // Stamp of the last clear
 };
 
