@@ -69,21 +69,7 @@ protected:
   // The passes after the scan, in the driver's order.
   bool Compile(const std::string& source, int model, std::int32_t version) {
     test::ScanProgram(Ctx(), source, model, version);
-    std::fill(std::begin(Record().EEPROM), std::end(Record().EEPROM), 0);
-    std::fill(std::begin(Record().EEPROMFlags), std::end(Record().EEPROMFlags), 0);
-    Record().PacketCount = 0;
-    Record().DebugFlag = 0;
-    try {
-      ResetStream(Ctx());
-      CompileDeclarations(Ctx());
-      CountGosubs(Ctx());
-      CompileProgram(Ctx());
-      ResolveFixups(Ctx());
-      BuildPackets(Ctx());
-      return true;
-    } catch (const ETokenizeError&) {
-      return false;
-    }
+    return test::CompileScannedProgram(Ctx());
   }
 
   std::string Bits() { return test::ProgramBits(Record(), 0, Ctx().Stream.BitPointer); }

@@ -57,20 +57,7 @@ protected:
   bool Compile(const std::string& source, std::int32_t version = kVersion25,
                int model = mdTM2) {
     test::ScanProgram(Ctx(), source, model, version);
-    std::fill(std::begin(Record().EEPROM), std::end(Record().EEPROM), 0);
-    std::fill(std::begin(Record().EEPROMFlags), std::end(Record().EEPROMFlags), 0);
-    Record().PacketCount = 0;
-    try {
-      ResetStream(Ctx());
-      CompileDeclarations(Ctx());
-      CountGosubs(Ctx());
-      CompileProgram(Ctx());
-      ResolveFixups(Ctx());
-      BuildPackets(Ctx());
-      return true;
-    } catch (const ETokenizeError&) {
-      return false;
-    }
+    return test::CompileScannedProgram(Ctx());
   }
 
   // Scans a 2.5 source and empties the stream, for calling the operand operations directly.

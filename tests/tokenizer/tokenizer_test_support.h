@@ -8,8 +8,11 @@
 #include <string_view>
 
 #include "context.h"
+#include "declarations.h"
 #include "reserved_words.h"
 #include "scanner.h"
+#include "statements.h"
+#include "stream.h"
 #include "tokenizer.h"
 
 namespace zirko::test {
@@ -32,6 +35,26 @@ inline void ScanProgram(TTokenizerContext& ctx, std::string_view text, int model
   LoadReservedWords(ctx, model, version);
   ScanSource(ctx, false);
   ScanSource(ctx, true);
+}
+
+// The passes after the scan, in the driver's order, on a program ScanProgram has scanned;
+// false when one of them raised a message.
+inline bool CompileScannedProgram(TTokenizerContext& ctx) {
+  std::memset(ctx.Record.EEPROM, 0, sizeof ctx.Record.EEPROM);
+  std::memset(ctx.Record.EEPROMFlags, 0, sizeof ctx.Record.EEPROMFlags);
+  ctx.Record.PacketCount = 0;
+  ctx.Record.DebugFlag = 0;
+  try {
+    ResetStream(ctx);
+    CompileDeclarations(ctx);
+    CountGosubs(ctx);
+    CompileProgram(ctx);
+    ResolveFixups(ctx);
+    BuildPackets(ctx);
+    return true;
+  } catch (const ETokenizeError&) {
+    return false;
+  }
 }
 
 // "kind:value@start+length" per element, separated by blanks.
