@@ -1,3 +1,4 @@
+#include "TestPipe.h"
 #include "form/ConsoleForm.h"
 #include "form/ConsoleMain.h"
 
@@ -26,18 +27,7 @@ void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStd
 
 namespace {
 
-struct Pipe {
-  Pipe() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
-  ~Pipe() {
-    Close(0);
-    Close(1);
-  }
-  void Close(int end) {
-    if (ends[end] >= 0) ::close(ends[end]);
-    ends[end] = -1;
-  }
-  int ends[2] = {-1, -1};
-};
+using test::Pipe;
 
 // The test stands in for the driven program at the other ends of the console's pipes.
 class ConsoleForm : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Refresh (F6) in the progress window of a batch or pipe /Identify that someone can see: the
 // listed ports are scanned again; in pipe mode the reply has ended, so nothing more is written.
 
+#include "TestApplication.h"
 #include "app/WindowlessEditor.h"
 #include "app/ZirkowOperations.h"
 
@@ -26,14 +27,7 @@
 
 namespace {
 
-// Never destroyed: Qt's input devices must not outlive it at exit.
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return qApp;
-}
+using test::App;
 
 const std::string kFirst = "INF:552-PORT=COM61 DEVICE=BASIC Zirko 2 VERSION=v1.0 LOOPBACK=No "
                            "ECHO=Yes";

@@ -2,6 +2,7 @@
 // module whose program writes once after the final byte: the text reaches the screen only
 // when the terminal has configured the port before that byte.
 
+#include "TestApplication.h"
 #include "app/WindowlessEditor.h"
 #include "app/ZirkowOperations.h"
 
@@ -35,14 +36,7 @@ namespace {
 constexpr int kWaitLimitMs = 8000;  // a bound for the simulator's answer, not a measurement
 constexpr const char* kOutput = "Hello from the module";
 
-// Never destroyed: Qt's input devices must not outlive it at exit.
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return qApp;
-}
+using test::App;
 
 bool WaitUntil(const std::function<bool()>& done) {
   const QDeadlineTimer deadline(kWaitLimitMs);

@@ -1,6 +1,7 @@
 // The module mismatch question of batch and pipe modes: the real dialog when someone can see
 // it and prompts are not suppressed, Cancel otherwise, and the closing line of a pipe reply.
 
+#include "TestApplication.h"
 #include "app/WindowlessEditor.h"
 
 #include "RetokenizeForm.h"
@@ -23,14 +24,7 @@
 
 namespace {
 
-// Never destroyed: Qt's input devices must not outlive it at exit.
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return qApp;
-}
+using test::App;
 
 class WindowlessMismatch : public ::testing::Test {
  protected:

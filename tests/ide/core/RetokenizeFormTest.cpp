@@ -1,5 +1,6 @@
 // The module mismatch dialog's window over its model, offscreen.
 
+#include "TestApplication.h"
 #include "RetokenizeForm.h"
 
 #include "dialogs/DisplayPlatform.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-// Never destroyed: Qt's input devices must not outlive it at exit.
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return qApp;
-}
+using test::App;
 
 class RetokenizeFormTest : public ::testing::Test {
  protected:

@@ -1,3 +1,4 @@
+#include "TestPipe.h"
 #include "pipe/EditorPipeMode.h"
 #include "pipe/PipeIo.h"
 #include "pipe/PipeMaster.h"
@@ -26,18 +27,7 @@ void PrintTo(const QByteArray& bytes, std::ostream* out) {
 
 namespace {
 
-struct Pipe {
-  Pipe() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
-  ~Pipe() {
-    Close(0);
-    Close(1);
-  }
-  void Close(int end) {
-    if (ends[end] >= 0) ::close(ends[end]);
-    ends[end] = -1;
-  }
-  int ends[2] = {-1, -1};
-};
+using test::Pipe;
 
 TEST(PipeWords, CommandsSplitAtBlanks) {
   const struct {
