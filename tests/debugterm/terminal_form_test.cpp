@@ -274,6 +274,9 @@ TEST_F(TerminalForm, UnpluggingShowsTheRemovalAndReturningReopens) {
   ASSERT_EQ(port->currentText(), kSimPort);
 
   sim->Stop();
+  // An unplugged adapter's node leaves the list for good; a pty's number may be taken at
+  // once by a test running beside this one, so the map line goes with it.
+  MapPort("");
   const QString removed = "Debug Terminal - [Port COM61 Removed]";
   EXPECT_TRUE(WaitUntil([&] { return form->windowTitle() == removed; }))
       << form->windowTitle().toStdString();
