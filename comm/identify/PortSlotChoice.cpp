@@ -114,6 +114,14 @@ int AcquireDownloadSlot(const std::string& port, bool needsTerminal) {
   return kNoSlot;
 }
 
+void MarkScanSlotsRemoved(const std::string& port) {
+  std::lock_guard<std::mutex> lock(g_slotLock);
+  for (int n = kFirstPortSlot; n <= kLastScanSlot; ++n) {
+    TSerial& slot = PortSlot(n);
+    if (slot.Opened() && SamePort(slot.PortName(), port)) slot.MarkRemoved();
+  }
+}
+
 void ReleasePortSlot(int slot) {
   if (slot == kNoSlot) return;
   if (IsScanSlot(slot)) {

@@ -27,6 +27,9 @@ int AcquireDownloadSlot(const std::string& port, bool needsTerminal);
 // Closes a scan slot; hands a terminal slot back to its terminal.
 void ReleasePortSlot(int slot);
 bool IsScanSlot(int slot);
+// A removal notice for port: the scan slot holding it is marked removed, so its next
+// operation closes it and raises EPortRemoved. Terminals handle their own slots.
+void MarkScanSlotsRemoved(const std::string& port);
 bool TerminalExists(int place);
 // Runs work on a terminal slot whose terminal may be receiving (the final byte after the
 // terminal took the port over); on other slots it just runs.

@@ -9,6 +9,7 @@
 #include "dialogs/MsgForm.h"
 #include "progress/CommErrorForm.h"
 #include "ports/PortDiscovery.h"
+#include "identify/PortSlotChoice.h"
 #include "resultlines/ResultLines.h"
 #include "settings/Settings.h"
 
@@ -86,6 +87,14 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
                             },
                             pipeMode}) {
   LoadSearchList(m_searchList, settings);
+  m_searchList.OnPortEvent = [this](TPortEventKind kind, const std::string& port) {
+    PortEvent(kind, port);
+  };
+  QObject::connect(&m_portWatcher, &TPortWatcher::PortEvent, &m_progressForm,
+                   [this](int kind, const QString& port) {
+                     m_searchList.PortEvent(static_cast<TPortEventKind>(kind),
+                                            port.toStdString());
+                   });
   LoadMacros(m_macros, settings);
   // Edit Ports stays disabled: there is no search list window here.
   TProgressFormHooks hooks;
@@ -115,6 +124,11 @@ TTm1DebugTable TWindowlessEditor::Tm1DebugTable() const {
   table.EntryCount = record.DebugDataSize;
   std::copy_n(record.DebugData(), table.Data.size(), table.Data.begin());
   return table;
+}
+
+void TWindowlessEditor::PortEvent(TPortEventKind kind, const std::string& port) {
+  if (kind == TPortEventKind::Removal) MarkScanSlotsRemoved(port);
+  m_terminals.PortEvent(static_cast<int>(kind), QString::fromStdString(port));
 }
 
 bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }

@@ -7,6 +7,7 @@
 
 #include "macros/MacroSet.h"
 #include "portlist/PortMetrics.h"
+#include "ports/PortWatcher.h"
 #include "progress/ProgressForm.h"
 #include "progress/ProgressModel.h"
 #include "terminal/DebugTerminals.h"
@@ -65,11 +66,14 @@ class TWindowlessEditor : public TTerminalShell {
   int ChooseModule(const QString& message);
   // Nothing is shown when prompts are suppressed or nobody can see the windows.
   static bool Silent();
+  // A device arrived or went: scan slots on a removed port are marked, terminals told.
+  void PortEvent(TPortEventKind kind, const std::string& port);
 
   TSettings& m_settings;
   const bool m_pipeMode;
   zirko::TTokenizer m_tokenizer;
   TPortMetrics m_searchList;
+  TPortWatcher m_portWatcher;
   TProgressModel m_progress;
   TProgressForm m_progressForm;
   TWindowlessPrompts m_prompts;

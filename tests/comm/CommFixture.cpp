@@ -30,8 +30,22 @@ std::string TSimPorts::LogPath(int index) const {
 std::string TSimPorts::Add(int number, std::vector<std::string> args) {
   args.insert(args.end(), {"--com", std::to_string(number), "--log", LogPath(m_sims.size())});
   m_sims.push_back(std::make_unique<TSimProcess>(args));
+  m_lineOf.push_back(m_lines.size());
   m_lines.push_back(m_sims.back()->PortLine());
+  m_args.push_back(std::move(args));
   return m_sims.back()->PortName();
+}
+
+void TSimPorts::Unplug(int index) {
+  m_sims.at(index)->Stop();
+  m_lines.at(m_lineOf.at(index)).clear();
+  Publish();
+}
+
+void TSimPorts::PlugBackIn(int index) {
+  m_sims.at(index) = std::make_unique<TSimProcess>(m_args.at(index));
+  m_lines.at(m_lineOf.at(index)) = m_sims.at(index)->PortLine();
+  Publish();
 }
 
 void TSimPorts::AddMissing(int number) {
@@ -41,7 +55,8 @@ void TSimPorts::AddMissing(int number) {
 void TSimPorts::Publish() {
   std::string path = m_dir.Path() + "/portmap";
   std::ofstream out(path);
-  for (const std::string& line : m_lines) out << line << "\n";
+  for (const std::string& line : m_lines)
+    if (!line.empty()) out << line << "\n";
   out.close();
   setenv("ZIRKO_PORTMAP", path.c_str(), 1);
 }

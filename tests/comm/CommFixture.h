@@ -24,11 +24,17 @@ class TSimPorts {
   std::string LogPath(int index) const;
   // Writes the map file; call after the last Add.
   void Publish();
+  // Ends simulator index as an unplugged module: its line leaves the map.
+  void Unplug(int index);
+  // Starts it again on a new pty under the same COM number: the module plugged back in.
+  void PlugBackIn(int index);
 
  private:
   TTempDir m_dir;
   std::vector<std::unique_ptr<TSimProcess>> m_sims;
   std::vector<std::string> m_lines;
+  std::vector<std::vector<std::string>> m_args;  // per simulator
+  std::vector<std::size_t> m_lineOf;             // per simulator, its map line
 };
 
 // Result lines written while this lives, without their framing.

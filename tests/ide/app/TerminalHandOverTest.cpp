@@ -130,6 +130,28 @@ TEST_F(TerminalHandOver, NoDebugKeepsTheTerminalClosed) {
   EXPECT_FALSE(m_editor->TerminalOpen(1));
 }
 
+// Batch mode has no main window, yet device notices still reach the terminal: unplugging
+// the module shows the removal, plugging it back in reopens the port.
+TEST_F(TerminalHandOver, TerminalFollowsTheModuleUnpluggedAndPluggedBackIn) {
+  Download();
+  TDebugForm* form = Terminal(1);
+  ASSERT_NE(form, nullptr);
+  QStringList titles;
+  QObject::connect(form, &QWidget::windowTitleChanged,
+                   [&](const QString& title) { titles << title; });
+
+  m_sims.Unplug(0);
+  const QString removed = "Debug Terminal - [Port COM61 Removed]";
+  EXPECT_TRUE(WaitUntil([&] { return form->windowTitle() == removed; }))
+      << form->windowTitle().toStdString();
+  m_sims.PlugBackIn(0);
+  EXPECT_TRUE(WaitUntil([&] { return form->windowTitle() == "Debug Terminal"; }))
+      << titles.join("|").toStdString();
+  EXPECT_TRUE(titles.contains("Debug Terminal - [...Reopening COM61...]"))
+      << titles.join("|").toStdString();
+  EXPECT_EQ(form->findChild<QComboBox*>("DComPort")->currentText(), "COM61");
+}
+
 // Someone can see the terminal: batch mode ends once terminal 1 has been closed.
 TEST_F(TerminalHandOver, BatchModeWaitsUntilTerminal1Closes) {
   SetDialogsUnattended(false);
