@@ -27,6 +27,7 @@
 
 #include "PortSlotChoice.h"
 #include "SimProcess.h"
+#include "WaitUntil.h"
 #include "macros/MacroSet.h"
 #include "portlist/PortMetrics.h"
 #include "ports/PortDiscovery.h"
@@ -38,23 +39,14 @@
 
 namespace {
 
-constexpr int kWaitLimitMs = 8000;
 constexpr const char* kSimPort = "COM61";
 constexpr int kModelTM1 = 1;
 constexpr int kModelTM2 = 2;
 constexpr int kModelTM2B = 4;
 constexpr std::uint8_t kTM2BIdByte = 0x58;
 
-bool WaitUntil(const std::function<bool()>& done, int limitMs = kWaitLimitMs) {
-  const QDeadlineTimer deadline(limitMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTimer wake;
-    wake.start(20);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+using test::kWaitLimitMs;
+using test::WaitUntil;
 
 // Every screen line without its trailing blanks, joined.
 std::string ScreenText(const TDebugForm& form) {

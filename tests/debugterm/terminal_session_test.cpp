@@ -16,24 +16,16 @@
 #include <string>
 #include <thread>
 
+#include "WaitUntil.h"
 #include "macros/MacroSet.h"
 #include "serial/Serial.h"
 
 namespace {
 
-constexpr int kWaitLimitMs = 5000;
 
-// Processes events until done() holds; false when the limit passed first.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = kWaitLimitMs) {
-  const QDeadlineTimer deadline(limitMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTimer wake;
-    wake.start(20);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+
+using test::kWaitLimitMs;
+using test::WaitUntil;
 
 // The module's end of a pseudo-terminal; the session opens the other end by its path.
 class TPtyMaster {

@@ -3,6 +3,7 @@
 // when the terminal has configured the port before that byte.
 
 #include "TestApplication.h"
+#include "WaitUntil.h"
 #include "app/WindowlessEditor.h"
 #include "app/ZirkowOperations.h"
 
@@ -33,21 +34,12 @@
 
 namespace {
 
-constexpr int kWaitLimitMs = 8000;  // a bound for the simulator's answer, not a measurement
 constexpr const char* kOutput = "Hello from the module";
 
 using test::App;
 
-bool WaitUntil(const std::function<bool()>& done) {
-  const QDeadlineTimer deadline(kWaitLimitMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTimer wake;
-    wake.start(20);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+using test::kWaitLimitMs;
+using test::WaitUntil;
 
 // Every screen line without its trailing blanks, joined.
 std::string ScreenText(const TDebugForm* form) {
