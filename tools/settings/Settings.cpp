@@ -201,7 +201,10 @@ void TSettings::Start(const QString& programDirectory) {
     Migrate();
     Save();
   }
-  m_recentFiles = TextList(TSetting::File01, kRecentFileCount);
+  m_recentFiles.clear();
+  for (int n = 0; n < kRecentFileCount; ++n)
+    if (const QString file = Text(Nth(TSetting::File01, n)); !file.isEmpty())
+      m_recentFiles.append(file);
   FillDefaultModuleDirectories(programDirectory);
 }
 

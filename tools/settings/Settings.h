@@ -68,8 +68,8 @@ class TSettings {
   // Save, only when the settings changed.
   bool SaveIfChanged();
 
-  // Load, or Migrate and Save; then the recent files from File01..File10 and the default
-  // module directories below programDirectory.
+  // Load, or Migrate and Save; then the recent files from the non-empty File01..File10 and
+  // the default module directories below programDirectory.
   void Start(const QString& programDirectory);
   // Every empty module directory setting becomes the folder TM1 .. TM2F beside the
   // program, when that folder exists.

@@ -355,6 +355,18 @@ TEST_F(SettingsTest, SaveWritesEveryValueAndOnlyWhenChanged) {
   EXPECT_EQ(started.RecentFiles(), (QStringList{"/a.tm2", "/b.tma"}));
 }
 
+// Unlike the histories, the recent file list takes every non-empty value, gaps included.
+TEST_F(SettingsTest, RecentFilesSkipEmptyValuesOfAHandEditedFile) {
+  WriteIni("[2.5.3]\nFile01=\nFile02=/a.tm2\nFile04=/b.tma\nFile10=/c.tmf\n");
+  TSettings settings;
+  settings.Start(ProgramDir());
+  EXPECT_EQ(settings.RecentFiles(), (QStringList{"/a.tm2", "/b.tma", "/c.tmf"}));
+  settings.Save();
+  EXPECT_EQ(settings.Text(TSetting::File01), "/a.tm2");
+  EXPECT_EQ(settings.Text(TSetting::File03), "/c.tmf");
+  EXPECT_EQ(settings.Text(TSetting::File04), "");
+}
+
 TEST_F(SettingsTest, ModuleDirectoriesComeFromFoldersBesideTheProgram) {
   QDir(ProgramDir()).mkpath("TM2");
   QDir(ProgramDir()).mkpath("TM2F");
