@@ -195,9 +195,12 @@ class TComPortsConf {
   const std::vector<TPortEntry>& Lines() const { return m_lines; }
 
   // The remembered number of the identity, or the lowest free one from 3, remembered now.
+  // A remembered number that a present port holds (a serial card added later) gives way
+  // to another, remembered beside it, so the device is never hidden behind that port.
   int NumberOf(const TPortEntry& port, const std::vector<TPortEntry>& taken) {
     for (const TPortEntry& line : m_lines)
-      if (line.DevicePath == port.Identity) return line.Number;
+      if (line.DevicePath == port.Identity && !NumberUsed(taken, line.Number))
+        return line.Number;
     int number = kFirstAssignedPort;
     while (NumberUsed(m_lines, number) || NumberUsed(taken, number)) ++number;
     m_lines.push_back({number, port.Identity, port.Description, {}});

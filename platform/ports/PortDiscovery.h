@@ -42,9 +42,9 @@ std::optional<std::string> DevicePathOfPort(std::string_view portName);
 // One "COM<n> <path> <description...>" line; nullopt for blanks, comments and bad lines.
 std::optional<TPortEntry> ParsePortLine(std::string_view line);
 
-// The COM number comports.conf remembers for the device's Identity; a device seen for the
-// first time gets the lowest number from 3 that neither the file nor taken uses, and the
-// file remembers it.
+// The COM number comports.conf remembers for the device's Identity and taken does not use;
+// a device seen for the first time (or whose numbers are all taken) gets the lowest number
+// from 3 that neither the file nor taken uses, and the file remembers it.
 int RememberedComNumber(const TPortEntry& device, const std::vector<TPortEntry>& taken);
 
 // $XDG_CONFIG_HOME/KorvaneInc/comports.conf.

@@ -140,6 +140,12 @@ TEST_F(PortFilesTest, ComNumbersAreRememberedPerDeviceIdentity) {
   EXPECT_EQ(text,
             "COM3 /dev/serial/by-id/usb-A Adapter A\nCOM5 /dev/ttyManual Manual\n"
             "COM6 /dev/serial/by-id/usb-B Adapter\nCOM4 /dev/serial/by-id/usb-C Adapter\n");
+
+  // A serial card added later takes COM3 as ttyS2: the adapter must not vanish behind it.
+  const std::vector<TPortEntry> ttyS2 = {{3, "/dev/ttyS2", "Communications Port", {}}};
+  EXPECT_EQ(RememberedComNumber(device("/dev/serial/by-id/usb-A"), ttyS2), 7);
+  EXPECT_EQ(RememberedComNumber(device("/dev/serial/by-id/usb-A"), ttyS2), 7);
+  EXPECT_EQ(RememberedComNumber(device("/dev/serial/by-id/usb-A"), {}), 3);
 }
 
 TEST_F(PortFilesTest, WatcherReportsArrivalAndRemoval) {
