@@ -232,11 +232,18 @@ void AddPresentLines(std::vector<TPortEntry>& ports, const std::vector<TPortEntr
       ports.push_back(line);
 }
 
+// The folder may sit in a shared /tmp: only our own regular files announce a port there.
+bool IsOwnRegularFile(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
 std::vector<TPortEntry> AnnouncedPorts() {
   std::vector<std::string> files;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(PortsDirectory(), ec))
-    if (e.path().extension() == ".port") files.push_back(e.path().string());
+    if (e.path().extension() == ".port" && IsOwnRegularFile(e.path()))
+      files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   std::vector<TPortEntry> ports;
   for (const std::string& file : files) {

@@ -123,6 +123,21 @@ TEST_F(PortFilesTest, SystemDiscoveryAddsConfLinesAndAnnouncedSimulators) {
   EXPECT_EQ(Summary(DiscoverPorts()), Summary(expected));
 }
 
+// Without XDG_RUNTIME_DIR the folder is below the shared /tmp, where others may write.
+TEST_F(PortFilesTest, OnlyOwnPortFilesAnnounceAPort) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const std::vector<TPortEntry> before = DiscoverPorts();
+  const std::string foreign = temp.Write("run/zirko/ports.d/foreign.port",
+                                         "COM45 " + first + " Someone else's\n");
+  ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  const std::string own = temp.Write("own", "COM46 " + second + " Linked\n");
+  std::filesystem::create_symlink(own, temp.Path() + "/run/zirko/ports.d/link.port");
+  temp.Write("run/zirko/ports.d/mine.port", "COM47 " + first + " Mine\n");
+  std::vector<TPortEntry> expected = before;
+  expected.push_back({47, first, "Mine", {}});
+  EXPECT_EQ(Summary(DiscoverPorts()), Summary(expected));
+}
+
 TEST_F(PortFilesTest, ComNumbersAreRememberedPerDeviceIdentity) {
   const std::string conf = temp.Write("config/KorvaneInc/comports.conf",
                                       "COM3 /dev/serial/by-id/usb-A Adapter A\n"
