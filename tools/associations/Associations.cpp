@@ -67,6 +67,25 @@ QString AllMimeTypes() {
   return types;
 }
 
+// A desktop entry string value with its escapes ("\\s", "\\n", "\\t", "\\r", "\\\\") undone.
+QString UnescapedString(const QString& value) {
+  QString text;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      text += value[i];
+      continue;
+    }
+    switch (const QChar escaped = value[++i]; escaped.unicode()) {
+      case 's': text += ' '; break;
+      case 'n': text += '\n'; break;
+      case 't': text += '\t'; break;
+      case 'r': text += '\r'; break;
+      default: text += escaped;
+    }
+  }
+  return text;
+}
+
 void RunIfInstalled(const QString& program, const QString& directory) {
   const QString path = QStandardPaths::findExecutable(program);
   if (path.isEmpty() || !QFileInfo(directory).isDir()) return;
@@ -91,6 +110,17 @@ QString DesktopExec(const QString& programPath) {
   // The value is a desktop entry string, whose own escape doubles every backslash.
   QString value = '"' + quoted + "\" %f";
   return value.replace('\\', "\\\\").replace('\n', "\\n").replace('\t', "\\t");
+}
+
+QString DesktopExecProgram(const QString& exec) {
+  QString program;
+  const QString command = UnescapedString(exec);
+  if (!command.startsWith('"')) return command.section(' ', 0, 0).replace("%%", "%");
+  for (qsizetype i = 1; i < command.size() && command[i] != '"'; ++i) {
+    if (command[i] == '\\' && i + 1 < command.size()) ++i;
+    program += command[i];
+  }
+  return program.replace("%%", "%");
 }
 
 TFileAssociations::TFileAssociations(QString programPath)
@@ -124,9 +154,12 @@ bool TFileAssociations::Wrong(const TSettings& settings) const {
         DesktopList(defaults->Value(kDefaultsGroup, type.MimeType).value_or(QString()));
     if (applications.isEmpty() || applications.front() != kEditorDesktopEntry) return true;
   }
-  if (const std::optional<TKeyFile> entry = TKeyFile::Read(DesktopEntryPath()))
-    return entry->Value(kDesktopGroup, kVersionKey) != QString(kProductVersion);
-  return false;
+  const std::optional<TKeyFile> entry = TKeyFile::Read(DesktopEntryPath());
+  if (!entry) return false;
+  // A program that is gone has no version to match ours.
+  const QString program = DesktopExecProgram(entry->Value(kDesktopGroup, "Exec").value_or(""));
+  return entry->Value(kDesktopGroup, kVersionKey) != QString(kProductVersion) ||
+         !QFileInfo(program).isExecutable();
 }
 
 bool TFileAssociations::WriteDesktopEntry() const {

@@ -42,6 +42,8 @@ enum class TAssociationAnswer { Yes, No, Cancel };
 QString RunningProgramPath();
 // A desktop entry Exec value that starts the program with one file.
 QString DesktopExec(const QString& programPath);
+// The program an Exec value starts (its first argument, escapes undone).
+QString DesktopExecProgram(const QString& exec);
 
 class TFileAssociations {
  public:
@@ -55,7 +57,8 @@ class TFileAssociations {
   QString MimeAppsPath() const;
 
   // For an associated extension the type or the default application is missing or not
-  // ours, or our desktop entry belongs to another version of the editor.
+  // ours, or our desktop entry belongs to another version of the editor or names a program
+  // that is not there.
   bool Wrong(const TSettings& settings) const;
   // Writes the types and defaults of every associated extension and the desktop entry,
   // then refreshes the desktop's caches. False when a file could not be written.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kProgram = "/opt/zirko/bin/Zirkow";
-
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -63,7 +61,8 @@ class AssociationsTest : public ::testing::Test {
   QTemporaryDir m_home;
   QByteArray m_saved[3];
   TSettings m_settings{m_home.filePath("config/KorvaneInc/Zirko.ini")};
-  TFileAssociations m_associations{kProgram, Data(), Config()};
+  // An entry must name a program that exists: the test program stands in for the editor.
+  TFileAssociations m_associations{RunningProgramPath(), Data(), Config()};
 };
 
 TEST_F(AssociationsTest, WritesTypesDesktopEntryAndDefaults) {
@@ -80,7 +79,7 @@ TEST_F(AssociationsTest, WritesTypesDesktopEntryAndDefaults) {
     EXPECT_TRUE(QFile::exists(m_associations.MimePackagePath(type))) << type.Extension;
 
   const TKeyFile entry = *TKeyFile::Read(Data() + "/applications/zirko-editor.desktop");
-  EXPECT_EQ(entry.Value("Desktop Entry", "Exec"), "\"/opt/zirko/bin/Zirkow\" %f");
+  EXPECT_EQ(entry.Value("Desktop Entry", "Exec"), '"' + RunningProgramPath() + "\" %f");
   EXPECT_EQ(entry.Value("Desktop Entry", "X-Zirko-Version"), "2.5.3");
   EXPECT_EQ(entry.Value("Desktop Entry", "Type"), "Application");
   EXPECT_TRUE(entry.Value("Desktop Entry", "MimeType")->contains("text/x-zirko-tmf;"));
@@ -131,6 +130,18 @@ TEST_F(AssociationsTest, DetectsWhatIsWrongAndRepairsIt) {
   // Other applications' defaults stay, and ours comes first.
   EXPECT_EQ(TKeyFile::Read(mimeapps)->Value("Default Applications", "text/x-zirko-tm2"),
             "zirko-editor.desktop;other.desktop;");
+}
+
+// The program named by the entry has no version when it is gone (moved or uninstalled).
+TEST_F(AssociationsTest, AnEntryNamingAMissingProgramIsWrong) {
+  const TFileAssociations gone("/opt/gone/Zir kow", Data(), Config());
+  ASSERT_TRUE(gone.Write(m_settings));
+  EXPECT_TRUE(m_associations.Wrong(m_settings));
+  EXPECT_EQ(CheckAnswering(TAssociationAnswer::Yes), 1);
+  EXPECT_FALSE(m_associations.Wrong(m_settings));
+
+  WriteAll(m_associations.DesktopEntryPath(), "[Desktop Entry]\nX-Zirko-Version=2.5.3\n");
+  EXPECT_TRUE(m_associations.Wrong(m_settings));
 }
 
 TEST_F(AssociationsTest, KeepsForeignContentOfTheDefaultsFile) {
@@ -208,6 +219,10 @@ TEST_F(AssociationsTest, ExecQuotesTheProgramPath) {
   EXPECT_EQ(DesktopExec("/usr/bin/Zirkow"), "\"/usr/bin/Zirkow\" %f");
   EXPECT_EQ(DesktopExec("/opt/My Apps/50%/Zir\"kow$`x\\y"),
             "\"/opt/My Apps/50%%/Zir\\\\\"kow\\\\$\\\\`x\\\\\\\\y\" %f");
+  for (const QString path : {"/usr/bin/Zirkow", "/opt/My Apps/50%/Zir\"kow$`x\\y", "/a\\s b"})
+    EXPECT_EQ(DesktopExecProgram(DesktopExec(path)), path) << path.toStdString();
+  EXPECT_EQ(DesktopExecProgram("Zirkow %f"), "Zirkow");
+  EXPECT_EQ(DesktopExecProgram(""), "");
   EXPECT_FALSE(RunningProgramPath().isEmpty());
   EXPECT_TRUE(QFileInfo(RunningProgramPath()).isExecutable());
 }
