@@ -385,18 +385,25 @@ TEST_F(SerialTest, WaitEventSeesInputAndEndsOnCancel) {
   EXPECT_EQ(serial.WaitEvent(kEventTxEmpty), kEventTxEmpty);
   pty.Receive(1);
 
-  std::atomic<std::uint32_t> result{0xFFFF};
-  std::atomic<long long> cancelledAt{0};
-  const auto start = Clock::now();
-  std::thread waiter([&] { result = serial.WaitEvent(kEventRxChar | kEventCts); });
+  // A cancel ends only a wait that has begun, so the waiter says when it is about to wait
+  // (its thread may start late on a busy machine).
+  std::atomic<bool> waiting{false};
+  auto wait = std::async(std::launch::async, [&] {
+    waiting = true;
+    return serial.WaitEvent(kEventRxChar | kEventCts);
+  });
+  while (!waiting) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  cancelledAt = ElapsedMs(start);
+  const auto start = Clock::now();
   EXPECT_TRUE(serial.CancelEvents());
-  waiter.join();
-  const long long took = ElapsedMs(start) - cancelledAt;
-  std::cout << "WaitEvent ended " << took << " ms after CancelEvents\n";
-  EXPECT_EQ(result, 0u);
-  EXPECT_LT(took, kHangBoundMs);
+  const bool ended =
+      wait.wait_for(std::chrono::milliseconds(kHangBoundMs)) == std::future_status::ready;
+  std::cout << "WaitEvent ended " << ElapsedMs(start) << " ms after CancelEvents\n";
+  if (!ended) {
+    ADD_FAILURE() << "CancelEvents did not end the wait";
+    serial.Close(true);  // ends it, so the test does not hang
+  }
+  EXPECT_EQ(wait.get(), 0u);
 }
 
 // The event wait runs without the terminal's port lock, so a removal only ends it with the
