@@ -240,20 +240,18 @@ void TProgressForm::SetColumnWidths() {
                                        kColumnSamples[column].Extra);
 }
 
-// Up to six rows (header included) show whole; more get a scroll bar in a fixed height.
+// Up to six rows (header included) show whole; more take a fixed height.
 void TProgressForm::SizeGrid() {
   int rows = m_model.RowCount() + 1;
   int width = 2 * m_grid->frameWidth();
   for (int column = 0; column < kProgressColumnCount; ++column)
     if (!m_grid->isColumnHidden(column)) width += m_grid->columnWidth(column);
-  if (rows <= kGridMaxPlainRows) {
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setFixedHeight(rows * kGridRowHeight + 4);
-  } else {
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_grid->setFixedHeight(kGridScrolledHeight);
-  }
-  if (rows > kGridMaxPlainRows + 1) width += kGridScrollBarWidth;
+  m_grid->setFixedHeight(rows <= kGridMaxPlainRows ? rows * kGridRowHeight + 4
+                                                    : kGridScrolledHeight);
+  // Seven rows just fill the fixed height; only more need the bar and its extra width.
+  const bool scrolled = rows > kGridMaxPlainRows + 1;
+  m_grid->setVerticalScrollBarPolicy(scrolled ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (scrolled) width += kGridScrollBarWidth;
   m_grid->setFixedWidth(width);
 }
 

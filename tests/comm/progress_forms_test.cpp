@@ -121,10 +121,16 @@ TEST_F(ProgressFormTest, RowsComeFromTheSearchListAndSizeTheGrid) {
   EXPECT_TRUE(m_form.Grid()->isColumnHidden(6));
   EXPECT_EQ(m_form.windowTitle(), "Identification");
   int plainWidth = m_form.Grid()->width();
+  m_ports.Set(6);
+  m_form.ShowFor(false, true, {}, false, true);
+  EXPECT_EQ(m_form.Grid()->height(), kGridScrolledHeight);
+  EXPECT_EQ(m_form.Grid()->width(), plainWidth) << "seven rows fit: no bar, no extra width";
+  EXPECT_EQ(m_form.Grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   m_ports.Set(7);
   m_form.ShowFor(false, true, {}, false, true);
   EXPECT_EQ(m_form.Grid()->height(), kGridScrolledHeight);
   EXPECT_EQ(m_form.Grid()->width(), plainWidth + kGridScrollBarWidth);
+  EXPECT_EQ(m_form.Grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(m_form.Grid()->item(6, 0)->text(), "COM7:");
 
   // Without rebuilding, the rows stay while the list is refreshed.
