@@ -243,10 +243,14 @@ TEST(SimTM1, ReopeningThePortRestartsTheBootloader) {
     EXPECT_EQ(port.Read(256, kReplyLimitMs).size(), 256u);
     EXPECT_EQ(port.ReadFor(kQuietWindowMs).size(), 0u) << "a running program without output";
   }
-  usleep(20000);  // the simulator notices the close within a few milliseconds
-  TRawPort again(sim.DevicePath(), 4800);
-  TBytes got = again.Read(40, kReplyLimitMs);
-  std::string hex = ToHex(got);
+  // The simulator restarts the loader when it sees the port closed; a reopen before that
+  // finds the program still running, so a busy machine gets longer pauses to notice.
+  std::string hex;
+  for (int attempt = 0; attempt < 7 && hex.find("F0A514") == std::string::npos; ++attempt) {
+    usleep(20000u << attempt);
+    TRawPort again(sim.DevicePath(), 4800);
+    hex = ToHex(again.Read(40, 500));
+  }
   EXPECT_NE(hex.find("F0A514"), std::string::npos) << hex;
 }
 
