@@ -500,6 +500,7 @@ void TDebugForm::SavePlacement() {
 }
 
 bool TDebugForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && InTransmitter(watched)) m_receiver->ClearSelection();
   if (event->type() != QEvent::KeyPress) return false;
   // Keys travel on to parent widgets when the focused one ignores them; act only once.
   QWidget* focus = QApplication::focusWidget();

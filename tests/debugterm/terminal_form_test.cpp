@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -215,6 +217,37 @@ TEST_F(TerminalForm, EchoOffDropsTheEchoesOfTypedCharacters) {
           << "'" << *typed << "' with Echo Off " << c.EchoOff << ": " << ScreenText(*form);
   }
   EXPECT_EQ(transmitter->toPlainText(), "xyzuvw");
+}
+
+// A mouse press in the receive pane gives the focus to the buttons, where Ctrl+C copies;
+// entering the transmit pane drops the selection.
+TEST_F(TerminalForm, SelectionCopiesAwayFromTheTransmitPaneAndClearsInIt) {
+  const auto sim = StartSim({"--model", "TM2B", "--output", "Hello, Zirko"});
+  TDebugForm* form = UserTerminalOnRunningProgram(false);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form) == "Hello, Zirko"; }));
+  TScreenView* receiver = form->Receiver();
+  const QSize cell = receiver->CellSize();
+  const auto at = [&](int column) {
+    return QPoint(kScreenTextLeft + column * cell.width() + 1, kScreenTextTop + 1);
+  };
+  QTest::mousePress(receiver->viewport(), Qt::LeftButton, {}, at(7));
+  QMouseEvent drag(QEvent::MouseMove, at(12), receiver->viewport()->mapToGlobal(at(12)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(receiver->viewport(), &drag);
+  QTest::mouseRelease(receiver->viewport(), Qt::LeftButton, {}, at(12));
+  ASSERT_TRUE(receiver->Screen().HasSelection());
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), "ButtonPanel");
+  QApplication::clipboard()->setText("before");
+  QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "Zirko\r\n");
+
+  receiver->Screen().StartSelection({0, 0});
+  receiver->Screen().ExtendSelection({0, 5});
+  Focus(Control<QPlainTextEdit>(form, "Transmitter"));
+  EXPECT_FALSE(receiver->Screen().HasSelection());
 }
 
 TEST_F(TerminalForm, PauseStoresAndResumeReplays) {
