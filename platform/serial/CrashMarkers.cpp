@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -40,15 +41,20 @@ int PortNumberOf(const std::string& port) {
   return digits == std::string::npos ? 0 : std::atoi(port.c_str() + digits);
 }
 
+// "SerialScan_*.COM*" with the extension in any case, as the port name may be written.
+bool IsMarkerName(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return path.filename().string().rfind(kMarkerPrefix, 0) == 0 &&
+         extension.rfind(kMarkerPortPrefix, 0) == 0;
+}
+
 std::vector<fs::path> LeftoverMarkers(const std::string& folder) {
   std::vector<fs::path> found;
   std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind(kMarkerPrefix, 0) == 0 &&
-        e.path().extension().string().rfind(kMarkerPortPrefix, 0) == 0)
-      found.push_back(e.path());
-  }
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (IsMarkerName(e.path())) found.push_back(e.path());
   std::sort(found.begin(), found.end());
   return found;
 }

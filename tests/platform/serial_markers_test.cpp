@@ -100,6 +100,18 @@ TEST_F(CrashMarkerTest, OldMarkerLeavesTheParenthesesEmpty) {
   EXPECT_EQ(report->Port, 3);
 }
 
+// Port names may come in any case from the settings; the search for markers ignores it.
+TEST_F(CrashMarkerTest, APortNameInLowerCaseIsFoundToo) {
+  Age(CreateCrashMarker("com5"), hours(1));
+  const auto report = CheckLeftoverMarkers();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->Message,
+            "Last session (1 hour ago) ended abruptly with a fatal serial port error on\r\n\r\n"
+            "        com5:  ");
+  EXPECT_EQ(report->Port, 5);
+  EXPECT_TRUE(Files().empty());
+}
+
 TEST_F(CrashMarkerTest, NoDataFolderTurnsMarkersOff) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   ::unsetenv("XDG_DATA_HOME");
