@@ -239,7 +239,10 @@ class TEditorCore : public QObject {
   TSaveAsRequest SaveAsRequestOf(const TEditorPage& page, const QString& directory);
   int ModelOfText(const QString& text);
   void ResetProject(TEditorPage* page);
-  // Project pages from the last program down to program 0.
+  // The collection; withMembers takes the pages that name program 0 as their project.
+  void CollectPrograms(TEditorPage* page, bool withMembers);
+  // Project pages from the last program down to program 0, found by their membership (the
+  // current model may be another file's, from a later pass).
   QList<TEditorPage*> ProjectPagesDownward(TEditorPage* page);
   bool CloseProjectPages(const QList<TEditorPage*>& pages, bool ask);
   bool TokenizeProgram(int program, TEditorPage* page);

@@ -205,7 +205,7 @@ bool TEditorCore::ClosePage(TEditorPage* page, bool ask, bool createWhenNone) {
 }
 
 QList<TEditorPage*> TEditorCore::ProjectPagesDownward(TEditorPage* page) {
-  CollectProject(page);
+  CollectPrograms(page, true);
   QList<TEditorPage*> pages;
   for (int slot = kProgramSlots - 1; slot >= 0; --slot) {
     TEditorPage* program = m_project.ProgramPages[slot];

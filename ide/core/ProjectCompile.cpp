@@ -40,12 +40,16 @@ void TEditorCore::ResetProject(TEditorPage* page) {
 }
 
 void TEditorCore::CollectProject(TEditorPage* page) {
+  CollectPrograms(page, IsMultiProgramModel(m_project.Model));
+}
+
+void TEditorCore::CollectPrograms(TEditorPage* page, bool withMembers) {
   if (!page) return;
   ResetProject(page);
   const QString& program0 = m_project.ProgramNames[0];
   TEditorPage* program0Page = page->IsMember() ? PageNamed(m_pages, program0) : page;
   m_project.ProgramPages[0] = program0Page ? program0Page : page;
-  if (!IsMultiProgramModel(m_project.Model)) return;
+  if (!withMembers) return;
   for (int i = 0; i < m_pages.Count(); ++i) {
     TEditorPage* member = m_pages.Page(i);
     if (!SameName(member->Project, program0)) continue;

@@ -103,6 +103,21 @@ TEST_F(ProjectTest, ClosingOnePageOfTheProjectAsksOnceAndClosesAll) {
   EXPECT_EQ(ReadFile(m_sub2), "' no directive\r\nEND\r\n");
 }
 
+// The current model is the last pass's: a single-program file opened after the project
+// leaves the project whole for Close.
+TEST_F(ProjectTest, ClosingAMemberAfterAnotherFilesPassClosesTheWholeProject) {
+  ASSERT_TRUE(m_core->OpenCommand(m_main));
+  const QString other = WriteFile("other.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  ASSERT_TRUE(m_core->OpenCommand(other));
+  ASSERT_EQ(m_core->CurrentModel(), kTM2);
+  Pages().Activate(1);
+  m_prompts.Answers = {TAnswer::Yes, TAnswer::No};
+  EXPECT_TRUE(m_core->CloseCommand());
+  ASSERT_FALSE(m_prompts.Shown.isEmpty());
+  EXPECT_TRUE(m_prompts.Shown[0].startsWith("ask: Close Entire Project?|")) << m_prompts.Shown[0];
+  EXPECT_EQ(Captions(), QStringList{"other.tm2"});
+}
+
 TEST_F(ProjectTest, BatchCloseLeavesOneUntitledPageWithoutQuestions) {
   ASSERT_TRUE(m_core->OpenCommand(m_main));
   Batch();
