@@ -423,7 +423,12 @@ void TDebugForm::ClearRxBuffers(bool clearScreen) {
 
 void TDebugForm::PortEvent(int kind, const std::string& port) {
   if (m_closing) return;
-  if (kind == static_cast<int>(TPortEventKind::Removal) && m_session.UsesPort(port))
+  // A download that borrowed the port met the removal first: the slot closed, keeping the
+  // name, while the list still shows the port.
+  const bool lostWhileLent =
+      SamePortName(m_session.KeptPortName(), port) && Text(m_comPort) != kNoPort;
+  if (kind == static_cast<int>(TPortEventKind::Removal) &&
+      (m_session.UsesPort(port) || lostWhileLent))
     HandleRemoval(port);
   else if (kind == static_cast<int>(TPortEventKind::Arrival) && m_session.AwaitsPort(port))
     HandleArrival(m_session.KeptPortName());

@@ -319,6 +319,35 @@ TEST_F(TerminalForm, UnpluggingShowsTheRemovalAndReturningReopens) {
   EXPECT_TRUE(form->Session().ThreadRunning());
 }
 
+// A download borrows the terminal's port in the window thread and meets the removal itself;
+// the removal notice that follows still reaches the terminal.
+TEST_F(TerminalForm, RemovalMetByADownloadOnTheBorrowedPortShowsInTheTerminal) {
+  auto sim = StartSim({"--model", "TM2B"});
+  TDebugForm* form = UserTerminalOnRunningProgram(false);
+  ASSERT_NE(form, nullptr);
+  std::uint32_t error = 0;
+  ASSERT_EQ(AcquirePortSlot(kSimPort, false, error), 1);
+  sim->Stop();
+  MapPort("");
+  bool removed = false;
+  try {
+    for (int i = 0; i < 100; ++i) PortSlot(1).ReadByte(100);  // a bound, not a wait
+  } catch (const EPortRemoved&) {
+    removed = true;
+  }
+  ASSERT_TRUE(removed);
+  m_terminals.PortEvent(static_cast<int>(TPortEventKind::Removal), kSimPort);
+  EXPECT_EQ(form->windowTitle(), "Debug Terminal - [Port COM61 Removed]");
+  EXPECT_EQ(Control<QComboBox>(form, "DComPort")->currentText(), "NONE");
+  EXPECT_FALSE(Control<QFrame>(form, "TXStatus")->isVisible());
+
+  sim = StartSim({"--model", "TM2B"});
+  m_terminals.PortEvent(static_cast<int>(TPortEventKind::Arrival), kSimPort);
+  EXPECT_TRUE(form->Session().PortOpen());
+  EXPECT_EQ(form->windowTitle(), "Debug Terminal");
+  EXPECT_TRUE(form->Session().ThreadRunning());
+}
+
 TEST_F(TerminalForm, Tm1ModeShowsDecodedReports) {
   const auto sim = StartSim({"--model", "TM1", "--tm1-reports"});
   // DEBUG "R0=", whole register 0 in hexadecimal, " B=", bit 3 of register 1, CR.
