@@ -215,6 +215,23 @@ TEST_F(ZirkowProgram, ParseFailuresHelpAndTheMissingWindow) {
   EXPECT_TRUE(interactive.Errors.contains("window is not available")) << interactive.Errors.data();
 }
 
+// A display named in the environment that nobody can reach (a stale DISPLAY in a script)
+// leaves batch mode to run without one, as it would with none named.
+TEST_F(ZirkowProgram, UnreachableDisplayDoesNotStopBatchMode) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  const QByteArray display = qgetenv("DISPLAY");
+  qunsetenv("QT_QPA_PLATFORM");
+  qputenv("DISPLAY", ":65000");
+  const TRun tokenize = RunZirkow({"/Tokenize", "blink.tm2"});
+  const TRun help = RunZirkow({"/?"});
+  qputenv("DISPLAY", display);
+  if (display.isEmpty()) qunsetenv("DISPLAY");
+  EXPECT_EQ(tokenize.ExitCode, 0) << tokenize.Errors.data();
+  EXPECT_TRUE(tokenize.Output.endsWith(Line("EVT:", "401-File(s) Tokenized Successfully.")))
+      << tokenize.Output.data();
+  EXPECT_EQ(help.ExitCode, 0) << "the help box is not waited for: " << help.Errors.data();
+}
+
 TEST_F(ZirkowProgram, PipeModeUnderAScriptedMaster) {
   Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
   Write("script.txt", "/Tokenize blink.tm2\n/Tokenize missing.tm2\n/Help\n/Tokenize blink.tm2\n");
