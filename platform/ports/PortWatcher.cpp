@@ -11,12 +11,14 @@
 
 namespace {
 
-std::set<std::string> PresentPortIds() {
+// A failed enumeration keeps the ports known before, so that it is not taken for every
+// port going away; the search list reports the failure itself.
+std::set<std::string> PresentPortIds(const std::set<std::string>& known) {
   std::set<std::string> ids;
   try {
     for (const TPortEntry& port : DiscoverPorts()) ids.insert(port.PortId());
   } catch (const EPortDiscovery&) {
-    // Keep going with what the files give; the search list reports the failure itself.
+    return known;
   }
   return ids;
 }
@@ -29,7 +31,7 @@ bool PortMapActive() {
 }  // namespace
 
 TPortWatcher::TPortWatcher(QObject* parent) : QObject(parent) {
-  m_present = PresentPortIds();
+  m_present = PresentPortIds({});
   if (!PortMapActive()) StartUdevMonitor();
   WatchFiles();
   connect(&m_files, &QFileSystemWatcher::directoryChanged, this, &TPortWatcher::Refresh);
@@ -79,7 +81,7 @@ void TPortWatcher::WatchFiles() {
 
 void TPortWatcher::Refresh() {
   WatchFiles();
-  const std::set<std::string> before = std::exchange(m_present, PresentPortIds());
+  const std::set<std::string> before = std::exchange(m_present, PresentPortIds(m_present));
   for (const std::string& id : before)
     if (!m_present.count(id)) emit PortEvent(kPortRemoval, QString::fromStdString(id));
   for (const std::string& id : m_present)
