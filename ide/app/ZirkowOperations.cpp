@@ -56,9 +56,8 @@ void TZirkowOperations::Identify(const TRunState& state) {
 void TZirkowOperations::Download(const TRunState& state) {
   TEditorCore& core = m_editor.Core();
   if (!core.OpenFile(state.FileName, false)) return;
-  TEditorPage* page = core.Pages().Active();
   core.Run();
-  core.CloseProjectSilently(page);
+  core.CloseEveryPageSilently();
 }
 
 void TZirkowOperations::WaitForFirstTerminal() {

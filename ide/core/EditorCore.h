@@ -168,6 +168,9 @@ class TEditorCore : public QObject {
   // Batch and pipe modes: the page's whole project without questions; one untitled page is
   // left when no page remains.
   void CloseProjectSilently(TEditorPage* page);
+  // Batch and pipe modes after a command: every page without questions, then one untitled
+  // page (a retokenize for TM1 or TM2 leaves former members outside the project).
+  void CloseEveryPageSilently();
 
   // --- Recent files and favourite directories (settings File01.., FavoriteDirectory01..) ---
   QStringList RecentFiles() const;

@@ -279,6 +279,11 @@ void TEditorCore::CloseProjectSilently(TEditorPage* page) {
   if (m_pages.Count() == 0) m_pages.NewPage(false);
 }
 
+void TEditorCore::CloseEveryPageSilently() {
+  while (m_pages.Count() > 0) ClosePage(m_pages.Page(m_pages.Count() - 1), false, false);
+  m_pages.NewPage(false);
+}
+
 QStringList TEditorCore::RecentFiles() const { return m_services.Settings.RecentFiles(); }
 
 void TEditorCore::AddRecentFile(const QString& fileName) {

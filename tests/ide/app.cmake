@@ -10,7 +10,7 @@ if(NOT ZIRKO_CORE_ONLY)
 
   zirko_add_test(NAME test_windowless_prompts
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/WindowlessPromptsTest.cpp
-    LIBS zirko_app Qt6::Test)
+    LIBS zirko_app zirko_test_comm Qt6::Test)
 
   zirko_add_test(NAME test_progress_refresh
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/ProgressRefreshTest.cpp

@@ -3,17 +3,24 @@
 
 #include "TestApplication.h"
 #include "app/WindowlessEditor.h"
+#include "app/ZirkowOperations.h"
+
+#include "CommFixture.h"
 
 #include "RetokenizeForm.h"
 #include "RetokenizeModel.h"
 #include "ShellModels.h"
 
+#include "cmdline/CommandLine.h"
 #include "cmdline/Switches.h"
 #include "dialogs/DisplayPlatform.h"
 #include "resultlines/ResultLines.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -113,6 +121,47 @@ TEST_F(WindowlessMismatch, CancelWithoutDialogWhenNobodyIsAsked) {
     EXPECT_EQ(result, TRetokenizeModel::Cancel()) << c.Switches;
   }
   EXPECT_EQ(Output(), "");
+}
+
+// A pipe /Download of a TM2A project to the TM2 module that was found: choosing TM2 comments
+// out the project list, so the members leave the project; the command still closes every page
+// it opened, or the next command would compile stale member pages.
+TEST(WindowlessMismatchProject, ChoosingASingleProgramModelLeavesNoPageOpen) {
+  QApplication* app = test::App();
+  ASSERT_NE(app, nullptr);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TSimPorts sims;
+  sims.Add(61, {"--model", "TM2"});
+  sims.Publish();
+  TResultCapture results;
+  TSettings settings(QDir(dir.path()).filePath("Zirko.ini"));
+  for (const auto& [name, text] :
+       {std::pair{"main.tma", "'{$ZIRKO TM2A, second}\r\nEND\r\n"},
+        std::pair{"second.tma", "'{$ZIRKO TM2A}\r\nEND\r\n"}}) {
+    QFile file(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  SetDialogsUnattended(false);
+  TWindowlessEditor editor(settings, true);
+  TRunState state;
+  state.FileName = QDir(dir.path()).filePath("main.tma");
+  state.Switches = kSwitchDownload | kSwitchNoDebug | kSwitchFile;
+  ResultWriter().SetSwitchSet(state.Switches);
+  QTimer chooser;
+  QObject::connect(&chooser, &QTimer::timeout, [] {
+    if (auto* form = qobject_cast<TRetokenizeForm*>(QApplication::activeModalWidget()))
+      form->ModelButton(kTM2)->click();
+  });
+  chooser.start(10);
+  TZirkowOperations(editor).Execute(state);
+  chooser.stop();
+  SetDialogsUnattended(std::nullopt);
+  ResultWriter().SetSwitchSet(0);
+  EXPECT_EQ(results.Lines().back(), "EVT:352-Download successful!");
+  ASSERT_EQ(editor.Core().Pages().Count(), 1);
+  EXPECT_TRUE(editor.Core().Pages().Page(0)->IsUntitledAndEmpty());
 }
 
 }  // namespace
