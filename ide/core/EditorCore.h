@@ -208,9 +208,10 @@ class TEditorCore : public QObject {
   TSlotChoice SelectSlots();
   // --- Run and Identify, over the port search list and the progress window's model ---
   void SetCommunication(TPortMetrics* searchList, TProgressModel* progress);
-  // Opens or reuses debug terminal `place` (1..4) on the download's port for the model;
-  // without it the port is closed after the final byte.
-  std::function<void(int place, int model)> OpenTerminal;
+  // Opens or reuses debug terminal `place` (1..4) on the download's port for the model,
+  // brought to the front when the program uses debug output; without it the port is closed
+  // after the final byte.
+  std::function<void(int place, int model, bool bringToFront)> OpenTerminal;
   // Run: compile, find the module (retokenizing for another model when chosen), download
   // the selected programs. True when the last download succeeded.
   bool Run();

@@ -196,8 +196,8 @@ bool TEditorCore::Download(int row) {
   TDownloadHooks hooks;
   hooks.SlotDone = [this](int slot, bool ok) { SlotDownloaded(slot, ok); };
   if (OpenTerminal)
-    hooks.OpenTerminal = [this](int place, TModuleModel module) {
-      OpenTerminal(place, static_cast<int>(module));
+    hooks.OpenTerminal = [this, debug = choice.DebugMode != 0](int place, TModuleModel module) {
+      OpenTerminal(place, static_cast<int>(module), debug);
     };
   return RunDownload(request, *m_progress, hooks);
 }

@@ -18,7 +18,7 @@ if(NOT ZIRKO_CORE_ONLY)
 
   zirko_add_test(NAME test_terminal_handover
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/TerminalHandOverTest.cpp
-    LIBS zirko_app zirko_test_comm)
+    LIBS zirko_app zirko_test_comm Qt6::Test)
   target_compile_definitions(test_terminal_handover PRIVATE
     ZIRKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()

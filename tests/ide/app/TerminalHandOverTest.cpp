@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,39 @@ TEST_F(TerminalHandOver, BatchDownloadShowsTheProgramOutputInTerminal1) {
   EXPECT_EQ(Terminal(1), form);
   EXPECT_FALSE(m_editor->TerminalOpen(2));
   EXPECT_TRUE(WaitUntil([&] { return ScreenText(form) == kOutput; })) << ScreenText(form);
+}
+
+// A program without DEBUG output downloaded to terminal 1's port restarts the terminal there
+// but leaves it where it is among the windows; one with DEBUG output brings it to the front.
+TEST_F(TerminalHandOver, OnlyADebugProgramBringsTheTerminalToTheFront) {
+  SetDialogsUnattended(false);
+  QFile quiet(m_dir.filePath("quiet.tm2"));
+  ASSERT_TRUE(quiet.open(QIODevice::WriteOnly));
+  quiet.write("'{$ZIRKO TM2}\r\nEND\r\n");
+  quiet.close();
+  Download(kSwitchNoPrompts);
+  TDebugForm* form = Terminal(1);
+  ASSERT_NE(form, nullptr);
+  QWidget other;
+  const auto activateOther = [&] {
+    other.show();
+    other.activateWindow();
+    return QTest::qWaitForWindowActive(&other);
+  };
+  ASSERT_TRUE(activateOther());
+  TRunState state;
+  state.FileName = quiet.fileName();
+  state.Switches = kSwitchDownload | kSwitchNoPrompts | kSwitchFile;
+  ResultWriter().SetSwitchSet(state.Switches);
+  TZirkowOperations(*m_editor).Execute(state);
+  EXPECT_EQ(m_results.Lines().back(), "EVT:352-Download successful!");
+  EXPECT_EQ(Terminal(1), form);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &other);
+
+  Download(kSwitchNoPrompts);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+  form->close();
 }
 
 TEST_F(TerminalHandOver, NoDebugKeepsTheTerminalClosed) {

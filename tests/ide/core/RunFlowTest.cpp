@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -216,10 +217,12 @@ TEST_F(RunTest, PortRemovedDuringTheDownloadIsReported) {
 TEST_F(RunTest, DebugProgramHandsThePortToATerminal) {
   m_ports.Add(99, {"--model", "TM1"});
   Start(QByteArray(kCounter) + "  DEBUG #count\r\n");
-  std::vector<std::pair<int, int>> opened;
-  m_core->OpenTerminal = [&](int place, int model) { opened.push_back({place, model}); };
+  std::vector<std::tuple<int, int, bool>> opened;
+  m_core->OpenTerminal = [&](int place, int model, bool bringToFront) {
+    opened.push_back({place, model, bringToFront});
+  };
   ASSERT_TRUE(m_core->Run());
-  EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, kTM1}}));
+  EXPECT_EQ(opened, (std::vector<std::tuple<int, int, bool>>{{1, kTM1, true}}));
   EXPECT_EQ(Lines().back(), "EVT:352-Download successful!");
 }
 
