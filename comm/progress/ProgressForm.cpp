@@ -325,6 +325,7 @@ int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& m
   m_ignoreTM1->setChecked(ignoreTM1 && !sourceIsTM1);
   m_message->setPlainText(message);
   m_grid->clearSelection();
+  m_chosenRow = -1;
   Relayout(rebuildRows);
   FillRows();
   // A window the user moved while it is up stays where it is.
@@ -344,11 +345,15 @@ int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& m
   return exec();
 }
 
+// Only a click in the port column of a "+" row chooses it; any other click keeps the choice.
 void TProgressForm::OnCellClicked(int row, int column) {
   if (!m_choosing) return;
-  if (column == 0 && m_model.Choosable(row)) m_grid->selectRow(row);
-  if (!m_model.Choosable(SelectedRow())) m_grid->clearSelection();
-  m_download->setEnabled(SelectedRow() >= 0);
+  if (column == 0 && m_model.Choosable(row)) m_chosenRow = row;
+  if (m_chosenRow >= 0)
+    m_grid->selectRow(m_chosenRow);
+  else
+    m_grid->clearSelection();
+  m_download->setEnabled(m_chosenRow >= 0);
 }
 
 int TProgressForm::SelectedRow() const {

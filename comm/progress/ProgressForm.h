@@ -99,6 +99,7 @@ class TProgressForm : public QDialog {
   TProgressFormHooks m_hooks;
   bool m_downloadMode = false;
   bool m_choosing = false;
+  int m_chosenRow = -1;  // the "+" row last clicked in its port column
   QTableWidget* m_grid;
   QLabel* m_portStatusText;
   QLabel* m_scanning;

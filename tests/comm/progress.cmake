@@ -3,5 +3,5 @@ zirko_add_test(NAME progress_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress_tes
 
 if(NOT ZIRKO_CORE_ONLY)
   zirko_add_test(NAME progress_forms_test GUI
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress_forms_test.cpp LIBS zirko_progress_forms)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress_forms_test.cpp LIBS zirko_progress_forms Qt6::Test)
 endif()

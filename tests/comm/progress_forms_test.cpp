@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <QKeyEvent>
@@ -223,13 +224,27 @@ TEST_F(ProgressFormTest, ChoiceSelectsOnlyMarkedRowsAndReturnsRetry) {
   m_model.RebuildRows({"COM1", "COM2", "COM3"});
   m_model.SetChoosable(1, true);
   bool downloadEnabledBefore = true;
+  const auto click = [this](int row, int column) {
+    QTableWidget* grid = m_form.Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, column)).center());
+  };
   QTimer::singleShot(0, [&] {
     downloadEnabledBefore = m_form.DownloadButton()->isEnabled();
-    emit m_form.Grid()->cellClicked(0, 0);  // not marked: no selection
+    click(0, 0);  // not marked: no selection
     EXPECT_EQ(m_form.SelectedRow(), -1);
-    emit m_form.Grid()->cellClicked(1, 0);
+    click(1, 1);  // marked, but not its port column
+    EXPECT_EQ(m_form.SelectedRow(), -1);
+    EXPECT_FALSE(m_form.DownloadButton()->isEnabled());
+    click(1, 0);
+    EXPECT_EQ(m_form.SelectedRow(), 1);
     EXPECT_TRUE(m_form.DownloadButton()->isEnabled());
-    m_form.DownloadButton()->click();
+    click(2, 1);  // another row's cell keeps the choice
+    EXPECT_EQ(m_form.SelectedRow(), 1);
+    if (m_form.DownloadButton()->isEnabled())
+      m_form.DownloadButton()->click();
+    else
+      m_form.reject();  // the failures above are reported; the dialog must still end
   });
   EXPECT_EQ(m_form.ShowFor(true, false, "Several modules found.", true, true),
             TProgressForm::kRetry);
