@@ -59,7 +59,7 @@ enum EElementKind : std::uint8_t {
   ekDefine,          // #DEFINE name: its value
   ekFileName,        // file name in a $ZIRKO directive
   ekUndefined,       // name not (yet) in the symbol table
-  ekEndOfLine,       // Value kLineEndValue or kColonValue
+  ekEndOfLine,       // Value kLineEndValue, kColonValue or kColonAtLineEnd
   ekDeleted,         // blanked by an earlier pass
 };
 inline constexpr int kElementKindCount = 49;
@@ -67,6 +67,9 @@ inline constexpr int kElementKindCount = 49;
 // Values of an ekEndOfLine element.
 inline constexpr std::uint16_t kLineEndValue = 0;
 inline constexpr std::uint16_t kColonValue = 1;
+// A colon with nothing after it on its line: it separates like a colon and ends the line
+// like a line end, so a single-line IF before it is closed.
+inline constexpr std::uint16_t kColonAtLineEnd = 2;
 
 struct TElement {
   EElementKind Kind = ekEndOfLine;

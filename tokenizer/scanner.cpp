@@ -106,6 +106,7 @@ private:
     AddElement(kind, value, m_start, m_pos - m_start);
   }
   void ForceEndOfLine(int start);
+  void MarkColonAtLineEnd();
   void SkipPastLineEnd();
   void SkipBlanks();
 
@@ -159,9 +160,13 @@ void TScanner::Begin() {
   m_endOfLine = true;
 }
 
-// A line end right after another adds nothing, so empty lines leave no statement.
+// A line end right after another adds nothing, so empty lines leave no statement; a real
+// line end after a colon marks that colon as ending its line.
 void TScanner::AddElement(EElementKind kind, std::uint16_t value, int start, int length) {
-  if (kind == ekEndOfLine && m_endOfLine) return;
+  if (kind == ekEndOfLine && m_endOfLine) {
+    if (value == kLineEndValue) MarkColonAtLineEnd();
+    return;
+  }
   if (m_list.Count >= kMaxElements) Fail(EMessage::TooManyElements);
   TElement& element = m_list.Items[m_list.Count++];
   element.Kind = kind;
@@ -177,6 +182,12 @@ void TScanner::ForceEndOfLine(int start) {
   m_pos = start;
   m_endOfLine = false;
   AddElement(ekEndOfLine, kLineEndValue, start, 0);
+}
+
+void TScanner::MarkColonAtLineEnd() {
+  if (m_list.Count == 0) return;
+  TElement& last = m_list.Items[m_list.Count - 1];
+  if (last.Kind == ekEndOfLine && last.Value == kColonValue) last.Value = kColonAtLineEnd;
 }
 
 void TScanner::SkipPastLineEnd() { m_pos = Find(m_pos, kLineEndChar) + 1; }
@@ -305,6 +316,7 @@ void TScanner::FinishFullList() {
   if (m_endOfLine && last && last->Kind != ekEndOfLine) {
     ForceEndOfLine(last->Start + last->Length);
   }
+  MarkColonAtLineEnd();  // the end of the source ends the last line
   last = m_list.Count > 0 ? &m_list.Items[m_list.Count - 1] : nullptr;
   if (!last || last->Kind != ekEndOfLine) {
     const int end = m_pos < m_ctx.Record.SourceLength ? m_pos : m_ctx.Record.SourceLength;

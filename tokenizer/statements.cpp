@@ -125,7 +125,7 @@ void DefineLabel(TTokenizerContext& ctx, const TElement& name) {
   AddSymbol(ctx, entry);
   if (!ctx.LanguageFlag) return;
   const TElement next = NextElement(ctx);
-  const bool colon = IsLineEnd(next) && next.Value == kColonValue;
+  const bool colon = IsLineEnd(next) && next.Value != kLineEndValue;
   if (!colon && !(IsLineEnd(next) && AtEndOfList(ctx))) {
     RaiseError(ctx, EMessage::LabelMissingColon);
   }

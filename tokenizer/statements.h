@@ -147,7 +147,7 @@ bool BracketListSeparator(TTokenizerContext& ctx);
 bool LineListSeparator(TTokenizerContext& ctx);
 
 // The next element must be an end of line or `:` ("129-Expected ':' or end-of-line");
-// true when it was `:`.
+// true when it was a `:` with more of its line after it.
 bool ExpectStatementEnd(TTokenizerContext& ctx);
 
 }  // namespace zirko

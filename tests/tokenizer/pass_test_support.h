@@ -56,7 +56,7 @@ protected:
       if (e.Kind == ekDeleted) continue;
       if (!text.empty()) text += ' ';
       if (e.Kind == ekEndOfLine) {
-        text += e.Value == kColonValue ? ':' : '|';
+        text += e.Value != kLineEndValue ? ':' : '|';
       } else {
         text.append(reinterpret_cast<const char*>(m_ctx->Record.Source) + e.Start, e.Length);
       }

@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{kVersion20, "\n\n' c\nA\r\n\r\nB", "46:0@6+1 47:0@7+1 46:0@11+1 47:0@12+0"},
         TScanCase{kVersion20, "x ' c", "46:0@0+1 47:0@2+1"},
         TScanCase{kVersion20, "", "47:0@0+0"},
-        // A colon always gives a line end of value 1.
+        // A colon gives a line end of value 1, or 2 when nothing follows it on its line.
         TScanCase{kVersion20, "A\n:B", "46:0@0+1 47:0@1+1 47:1@2+1 46:0@3+1 47:0@4+0"},
-        TScanCase{kVersion20, "X:", "46:0@0+1 47:1@1+1"},
+        TScanCase{kVersion20, "X:", "46:0@0+1 47:2@1+1"},
+        TScanCase{kVersion25, "X: ' c\nY", "46:0@0+1 47:2@1+1 46:0@7+1 47:0@8+0"},
         // Two-character operators may have blanks between their characters.
         TScanCase{kVersion20, "B0 < = 1", "5:518@0+2 9:27@3+3 12:1@7+1 47:0@8+0"},
         TScanCase{kVersion20, "<>< >", "9:29@0+2 9:29@2+3 47:0@5+0"},

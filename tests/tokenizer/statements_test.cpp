@@ -161,6 +161,17 @@ TEST_F(StatementTest, ControlStructures) {
          s.Bits(E(kB1)).Command(13).Ref("t2").Command(9).Ref("end").Mark("t2");
          s.Constant(1).Command(5).Mark("end").Constant(2).Command(5);
        }},
+      {"a colon that ends the line ends a single-line IF", "IF B0 THEN HIGH 1 :\nLOW 2\n",
+       kVersion25,
+       [](TExpectedStream& s) {
+         s.Bits(E(kB0)).Command(13).Ref("t").Command(9).Ref("end").Mark("t");
+         s.Constant(1).Command(5).Mark("end").Constant(2).Command(7);
+       }},
+      {"so does the end of the source after a colon", "IF B0 THEN HIGH 1 : ' done", kVersion25,
+       [](TExpectedStream& s) {
+         s.Bits(E(kB0)).Command(13).Ref("t").Command(9).Ref("end").Mark("t");
+         s.Constant(1).Command(5).Mark("end");
+       }},
       {"IF with a label, 2.5", "IF B0 THEN done\nHIGH 1\ndone:\n", kVersion25,
        [](TExpectedStream& s) {
          s.Bits(E(kB0)).Command(13).Ref("done").Constant(1).Command(5).Mark("done");
@@ -441,7 +452,7 @@ TEST_F(StatementTest, OptionalMarksSeparatorsAndStatementEnds) {
   EXPECT_TRUE(LineListSeparator(Ctx()));
   EXPECT_FALSE(LineListSeparator(Ctx()));
   EXPECT_EQ(Bits(), "10");
-  EXPECT_TRUE(ExpectStatementEnd(Ctx()));  // the `:` was left for the statement end
+  EXPECT_FALSE(ExpectStatementEnd(Ctx()));  // the `:` left for the statement end ends its line
   EXPECT_THROW(LineListSeparator(Ctx()), ETokenizeError);
   EXPECT_EQ(Failure(), "130 at 4+1");
 
