@@ -7,4 +7,3 @@ add_library(zirko_serial STATIC
   ${CMAKE_CURRENT_LIST_DIR}/serial/CrashMarkers.cpp)
 target_include_directories(zirko_serial PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_serial PUBLIC zirko_ports)
-target_compile_definitions(zirko_serial PUBLIC ZIRKO_PRODUCT_VERSION="${PROJECT_VERSION}")

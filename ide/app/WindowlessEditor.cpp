@@ -11,6 +11,7 @@
 #include "ports/PortDiscovery.h"
 #include "identify/PortSlotChoice.h"
 #include "resultlines/ResultLines.h"
+#include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
                             },
                             pipeMode}) {
   LoadSearchList(m_searchList, settings);
+  SetMarkerDescriptionLookup(
+      [this](const std::string& port) { return m_searchList.DescriptionOfPort(port); });
   m_searchList.OnPortEvent = [this](TPortEventKind kind, const std::string& port) {
     PortEvent(kind, port);
   };
@@ -114,7 +117,10 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
   m_core.Pages().NewPage(true);
 }
 
-TWindowlessEditor::~TWindowlessEditor() { m_core.OpenTerminal = nullptr; }
+TWindowlessEditor::~TWindowlessEditor() {
+  m_core.OpenTerminal = nullptr;
+  SetMarkerDescriptionLookup(nullptr);
+}
 
 static_assert(kTm1DebugDataSize == zirko::kDebugDataSize);
 
@@ -129,6 +135,15 @@ TTm1DebugTable TWindowlessEditor::Tm1DebugTable() const {
 void TWindowlessEditor::PortEvent(TPortEventKind kind, const std::string& port) {
   if (kind == TPortEventKind::Removal) MarkScanSlotsRemoved(port);
   m_terminals.PortEvent(static_cast<int>(kind), QString::fromStdString(port));
+}
+
+// Kept without a parent, as terminals come and go; it opens over the one that asked.
+void TWindowlessEditor::ShowMacroKeys(QWidget* terminal) {
+  if (!m_macroKeys)
+    m_macroKeys = std::make_unique<TMacroKeyForm>(m_macros, m_settings, m_macroPrompts);
+  if (terminal)
+    m_macroKeys->move(terminal->geometry().center() - m_macroKeys->rect().center());
+  m_macroKeys->exec();
 }
 
 bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }

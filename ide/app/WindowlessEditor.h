@@ -5,6 +5,8 @@
 #include "EditorCore.h"
 #include "EditorPrompts.h"
 
+#include "macros/MacroKeyForm.h"
+#include "macros/MacroPrompts.h"
 #include "macros/MacroSet.h"
 #include "portlist/PortMetrics.h"
 #include "ports/PortWatcher.h"
@@ -14,6 +16,7 @@
 #include "tokenizer.h"
 
 #include <functional>
+#include <memory>
 
 class TSettings;
 
@@ -55,6 +58,8 @@ class TWindowlessEditor : public TTerminalShell {
   TDebugTerminals& Terminals() { return m_terminals; }
 
   bool PipeMode() const override { return m_pipeMode; }
+  // "&Macros..." of a terminal: the one Macro Keys window, modal.
+  void ShowMacroKeys(QWidget* terminal) override;
   // From the tokenizer's record, which the last compile (the download's) filled.
   TTm1DebugTable Tm1DebugTable() const override;
 
@@ -78,6 +83,8 @@ class TWindowlessEditor : public TTerminalShell {
   TProgressForm m_progressForm;
   TWindowlessPrompts m_prompts;
   TMacroSet m_macros;
+  TDialogPrompts m_macroPrompts;
+  std::unique_ptr<TMacroKeyForm> m_macroKeys;  // made at its first showing, then kept
   TDebugTerminals m_terminals;
   TEditorCore m_core;
 };

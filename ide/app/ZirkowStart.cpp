@@ -8,10 +8,14 @@
 #include "dialogs/MsgForm.h"
 #include "pipe/EditorPipeMode.h"
 #include "resultlines/ResultLines.h"
+#include "serial/CrashMarkers.h"
+#include "serial/Serial.h"
+#include "settings/ProductVersion.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaObject>
 
 #include <cstdio>
 #include <unistd.h>
@@ -41,6 +45,13 @@ int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& cont
   }
   pipeMode.Run([&](const TRunState& command) { operations.Execute(command); });
   return 0;
+}
+
+// Open failures of ports opened with their errors shown; a port may be opened by an
+// identification thread, and the report belongs to the window thread.
+void ReportSerialError(const std::string& message) {
+  const QString text = QString::fromStdString(message);
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { ReportError(text); });
 }
 
 int ReportWindowUnavailable() {
@@ -81,6 +92,8 @@ int RunZirkow(const QStringList& arguments) {
   TSettings settings;
   settings.Start(place.Directory);
   InstallErrorBox(ResultWriter());
+  InitMarkerFolder(kProductVersion);
+  SetSerialErrorReporter(ReportSerialError);
 
   TRunState state;
   const TParseContext context{place.Directory, place.Name, ResultWriter().Redirected(),

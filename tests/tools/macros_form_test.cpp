@@ -21,7 +21,7 @@ namespace {
 // Answers the window's questions from a script and records what it was asked.
 class TScriptedPrompts : public TMacroPrompts {
  public:
-  std::deque<TAnswer> Answers;
+  std::deque<TMacroAnswer> Answers;
   QStringList Questions;
   QStringList Warnings;
   QStringList Errors;
@@ -30,13 +30,13 @@ class TScriptedPrompts : public TMacroPrompts {
   int OpenCalls = 0;
   int SaveCalls = 0;
 
-  TAnswer Ask(QWidget*, const QString& text, bool) override {
+  TMacroAnswer Ask(QWidget*, const QString& text, bool) override {
     Questions << text;
     if (Answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << text.toStdString();
-      return TAnswer::Cancel;
+      return TMacroAnswer::Cancel;
     }
-    const TAnswer answer = Answers.front();
+    const TMacroAnswer answer = Answers.front();
     Answers.pop_front();
     return answer;
   }
@@ -177,7 +177,7 @@ TEST_F(MacroKeyForm, DeleteAsksFirst) {
   m_set.Replace({{"Ctrl+Shft+A", "first", ""}, {"Ctrl+Shft+B", "second", ""}});
   Form();
   Grid()->setCurrentCell(1, 0);
-  m_prompts.Answers = {TAnswer::No, TAnswer::Yes};
+  m_prompts.Answers = {TMacroAnswer::No, TMacroAnswer::Yes};
   Control<QPushButton>("DeleteButton")->click();
   EXPECT_EQ(m_prompts.Questions, QStringList{"Do you really want to delete macro key 'second'?"});
   EXPECT_EQ(m_set.Count(), 2);
@@ -197,18 +197,18 @@ TEST_F(MacroKeyForm, LoadAsksAboutUnsavedChangesFirst) {
   m_set.SetName(0, "edited");
   m_prompts.OpenName = path;
 
-  m_prompts.Answers = {TAnswer::Cancel};
+  m_prompts.Answers = {TMacroAnswer::Cancel};
   Form().LoadButtonClick();
   EXPECT_EQ(m_prompts.Questions,
             QStringList{"Current Macro Key file: '' has been modified but not saved. Would you "
                         "like to save it before opening a new file?"});
-  m_prompts.Answers = {TAnswer::Yes};  // then the save dialog is cancelled
+  m_prompts.Answers = {TMacroAnswer::Yes};  // then the save dialog is cancelled
   Form().LoadButtonClick();
   EXPECT_EQ(m_prompts.SaveCalls, 1);
   EXPECT_EQ(m_prompts.OpenCalls, 0);
   EXPECT_EQ(m_set.At(0).Name, "edited");
 
-  m_prompts.Answers = {TAnswer::No};
+  m_prompts.Answers = {TMacroAnswer::No};
   Form().LoadButtonClick();
   EXPECT_EQ(m_prompts.OpenCalls, 1);
   EXPECT_EQ(m_set.Macros(), (std::vector<TMacro>{{"Ctrl+Shft+Q", "loaded", "l1\r\nl2"}}));
@@ -249,13 +249,13 @@ TEST_F(MacroKeyForm, SaveAsksBeforeOverwritingAnotherFile) {
   m_set.SetName(0, "saved");
   m_prompts.SaveName = other;
 
-  m_prompts.Answers = {TAnswer::No};
+  m_prompts.Answers = {TMacroAnswer::No};
   EXPECT_FALSE(Form().SaveButtonClick());
   EXPECT_EQ(m_prompts.Questions, QStringList{"File already exists.  Overwrite " + other});
   EXPECT_EQ(QFileInfo(other).size(), 0);
   EXPECT_TRUE(m_set.Modified());
 
-  m_prompts.Answers = {TAnswer::Yes};
+  m_prompts.Answers = {TMacroAnswer::Yes};
   EXPECT_TRUE(Form().SaveButtonClick());
   EXPECT_EQ(QFileInfo(other).size(),
             static_cast<qint64>(FormatMacroFile(m_set.Macros()).size()));
@@ -278,13 +278,13 @@ TEST_F(MacroKeyForm, ClosingAsksAboutUnsavedChanges) {
   const QString question =
       "Macro Key file: '' has been modified but not saved. Would you like to save it?";
 
-  m_prompts.Answers = {TAnswer::Cancel};
+  m_prompts.Answers = {TMacroAnswer::Cancel};
   Form().close();
   EXPECT_TRUE(Form().isVisible());
-  m_prompts.Answers = {TAnswer::Yes};  // the save dialog is cancelled
+  m_prompts.Answers = {TMacroAnswer::Yes};  // the save dialog is cancelled
   Control<QPushButton>("CloseButton")->click();
   EXPECT_TRUE(Form().isVisible());
-  m_prompts.Answers = {TAnswer::No};
+  m_prompts.Answers = {TMacroAnswer::No};
   Form().reject();
   EXPECT_FALSE(Form().isVisible());
   EXPECT_EQ(m_prompts.Questions, QStringList({question, question, question}));

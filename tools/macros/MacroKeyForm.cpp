@@ -223,20 +223,21 @@ void TMacroKeyForm::DeleteButtonClick() {
   if (m_row < 0) return;
   const QString question = QStringLiteral("Do you really want to delete macro key '") +
                            FromBytes(m_set.At(m_row).Name) + QStringLiteral("'?");
-  if (m_prompts.Ask(this, question, false) != TAnswer::Yes) return;
+  if (m_prompts.Ask(this, question, false) != TMacroAnswer::Yes) return;
   m_set.Remove(m_row);
   RefreshGrid();
 }
 
 void TMacroKeyForm::LoadButtonClick() {
   if (m_set.Modified()) {
-    const TAnswer answer = m_prompts.Ask(
+    const TMacroAnswer answer = m_prompts.Ask(
         this,
         QStringLiteral("Current Macro Key file: '") + m_file + QStringLiteral("'") +
             QStringLiteral(" has been modified but not saved. Would you like to save it "
                            "before opening a new file?"),
         true);
-    if (answer == TAnswer::Cancel || (answer == TAnswer::Yes && !SaveButtonClick())) return;
+    if (answer == TMacroAnswer::Cancel || (answer == TMacroAnswer::Yes && !SaveButtonClick()))
+      return;
   }
   const QString path = m_prompts.OpenFileName(this, QStringLiteral("Open Macro Key file"),
                                               DialogFolder(m_editorOpenFolder), kFilter);
@@ -276,7 +277,7 @@ bool TMacroKeyForm::SaveButtonClick() {
   if (otherFile && QFileInfo::exists(path)) {
     const QString question = QStringLiteral("File already exists.  Overwrite %s");
     if (m_prompts.Ask(this, QString(question).replace(QStringLiteral("%s"), path), false) !=
-        TAnswer::Yes)
+        TMacroAnswer::Yes)
       return false;
   }
   const TMacroFileResult result = SaveMacroFile(PathOf(path), m_set);
@@ -310,12 +311,13 @@ void TMacroKeyForm::showEvent(QShowEvent* event) {
 
 void TMacroKeyForm::reject() {
   if (m_set.Modified()) {
-    const TAnswer answer = m_prompts.Ask(
+    const TMacroAnswer answer = m_prompts.Ask(
         this,
         QStringLiteral("Macro Key file: '") + m_file + QStringLiteral("'") +
             QStringLiteral(" has been modified but not saved. Would you like to save it?"),
         true);
-    if (answer == TAnswer::Cancel || (answer == TAnswer::Yes && !SaveButtonClick())) return;
+    if (answer == TMacroAnswer::Cancel || (answer == TMacroAnswer::Yes && !SaveButtonClick()))
+      return;
   }
   QDialog::reject();
 }

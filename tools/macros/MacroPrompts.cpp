@@ -18,16 +18,16 @@ QString DialogFilter(const QString& filter) {
   return names.join(QStringLiteral(";;"));
 }
 
-TAnswer TDialogPrompts::Ask(QWidget* parent, const QString& text, bool withCancel) {
+TMacroAnswer TDialogPrompts::Ask(QWidget* parent, const QString& text, bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
   switch (QMessageBox::question(parent, Caption(), text, buttons)) {
     case QMessageBox::Yes:
-      return TAnswer::Yes;
+      return TMacroAnswer::Yes;
     case QMessageBox::No:
-      return TAnswer::No;
+      return TMacroAnswer::No;
     default:
-      return withCancel ? TAnswer::Cancel : TAnswer::No;
+      return withCancel ? TMacroAnswer::Cancel : TMacroAnswer::No;
   }
 }
 

@@ -6,13 +6,13 @@
 
 class QWidget;
 
-enum class TAnswer { Yes, No, Cancel };
+enum class TMacroAnswer { Yes, No, Cancel };
 
 class TMacroPrompts {
  public:
   virtual ~TMacroPrompts() = default;
   // Yes/No, or Yes/No/Cancel when `withCancel`.
-  virtual TAnswer Ask(QWidget* parent, const QString& text, bool withCancel) = 0;
+  virtual TMacroAnswer Ask(QWidget* parent, const QString& text, bool withCancel) = 0;
   virtual void Warn(QWidget* parent, const QString& text) = 0;
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // Empty when cancelled. `filter` uses the "Text (*.x)|*.x|..." form.
@@ -26,7 +26,7 @@ class TMacroPrompts {
 // Message boxes and file dialogs of the widget toolkit.
 class TDialogPrompts : public TMacroPrompts {
  public:
-  TAnswer Ask(QWidget* parent, const QString& text, bool withCancel) override;
+  TMacroAnswer Ask(QWidget* parent, const QString& text, bool withCancel) override;
   void Warn(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
   QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,

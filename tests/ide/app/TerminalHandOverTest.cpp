@@ -150,6 +150,26 @@ TEST_F(TerminalHandOver, OnlyADebugProgramBringsTheTerminalToTheFront) {
   form->close();
 }
 
+// "&Macros..." opens the one Macro Keys window over the terminal, modally, each time.
+TEST_F(TerminalHandOver, MacrosButtonOpensTheMacroKeysWindow) {
+  Download();
+  TDebugForm* form = Terminal(1);
+  ASSERT_NE(form, nullptr);
+  std::vector<QWidget*> shown;
+  for (int time = 0; time < 2; ++time) {
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      shown.push_back(modal);
+      if (modal) modal->close();
+    });
+    form->findChild<QPushButton*>("MacrosButton")->click();
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_NE(shown[0], nullptr);
+  EXPECT_EQ(shown[0]->objectName(), "MacroKeyForm");
+  EXPECT_EQ(shown[1], shown[0]);
+}
+
 TEST_F(TerminalHandOver, NoDebugKeepsTheTerminalClosed) {
   Download(kSwitchNoDebug);
   EXPECT_EQ(m_results.Lines().back(), "EVT:352-Download successful!");

@@ -57,6 +57,7 @@ class ZirkowProgram : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_folder.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
     qputenv("ZIRKO_MASTER_LOG", QFile::encodeName(Path("master.log")));
     qputenv("ZIRKO_MASTER_SCRIPT", QFile::encodeName(Path("script.txt")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -77,6 +78,10 @@ class ZirkowProgram : public ::testing::Test {
 
   // Runs a program in the folder; standard output and error go to files there.
   TRun Run(const QString& program, const QStringList& arguments) {
+    return Finish(Start(program, arguments));
+  }
+  // Starts a program in the folder; -1 when it could not start.
+  pid_t Start(const QString& program, const QStringList& arguments) {
     const QByteArray out = QFile::encodeName(Path("stdout.txt"));
     const QByteArray err = QFile::encodeName(Path("stderr.txt"));
     const QByteArray folder = QFile::encodeName(m_folder.path());
@@ -94,14 +99,20 @@ class ZirkowProgram : public ::testing::Test {
     for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = -1;
+    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+      child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+  }
+  // Waits for a started program and collects what it wrote.
+  TRun Finish(pid_t child) {
     TRun run;
-    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (child > 0) {
       int status = 0;
       while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
       }
       run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     run.Output = Read(Path("stdout.txt"));
     run.Errors = Read(Path("stderr.txt"));
     return run;
@@ -325,6 +336,27 @@ TEST_F(ZirkowModules, IdentifyAndDownloadInBatch) {
   // Nobody answers the mismatch question: the command ends without a further line.
   EXPECT_EQ(RunZirkow({"/Download", "other.tma"}).Output,
             Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()));
+}
+
+// A download that ends normally leaves no crash marker; a run killed with the port open
+// leaves the port's marker, named by the search list's description, for the next start.
+TEST_F(ZirkowModules, OnlyARunThatDiesWithThePortOpenLeavesACrashMarker) {
+  const QDir markers(Path("data/Korvane/Zirko Editor/ARv2.5.3"));
+  EXPECT_TRUE(RunZirkow({"/Download", "/NoDebug", "small.tm2"})
+                  .Output.contains("352-Download successful!"));
+  ASSERT_TRUE(markers.exists());
+  EXPECT_EQ(markers.entryList(QDir::Files), QStringList());
+
+  m_ports = std::make_unique<TSimPorts>();
+  m_ports->Add(61, {"--model", "TM2", "--pace", "300", "--desc", "Bench adapter"});
+  m_ports->Publish();
+  const pid_t zirkow = Start(ZIRKO_TEST_ZIRKOW, {"/Download", "/NoDebug", "small.tm2"});
+  ASSERT_GT(zirkow, 0);
+  for (int step = 0; step < kOrphanWaitSteps && markers.entryList(QDir::Files).isEmpty(); ++step)
+    QThread::msleep(10);
+  ::kill(zirkow, SIGKILL);
+  Finish(zirkow);
+  EXPECT_EQ(markers.entryList(QDir::Files), QStringList{"SerialScan_Bench adapter.COM61"});
 }
 
 TEST_F(ZirkowModules, TwoModulesOfTheModel) {
