@@ -145,6 +145,12 @@ TEST_F(ZirkoTokenize, DirectivesOnly) {
   EXPECT_EQ(json["project_files"], nlohmann::json::parse(R"([{"name": "io.tma", "pos": 15},
                                                            {"name": "my lib.tma", "pos": 24}])"));
   EXPECT_EQ(json["packets"], nlohmann::json::array());
+
+  // A full compile reports where the model stood as well.
+  const std::string program = Write("p.tm2", "'{$ZIRKO TM2}\nEND\n");
+  const nlohmann::json full = Json(Run({"--format", "json", program}));
+  EXPECT_EQ(full["succeeded"], true);
+  EXPECT_EQ(full["model_pos"], 9);
 }
 
 TEST_F(ZirkoTokenize, Tm1CompileAndTheModelOption) {

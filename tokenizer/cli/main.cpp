@@ -64,8 +64,12 @@ bool Compile(TTokenizer& tokenizer, const TOptions& options, const std::string& 
     return record.Succeeded != 0;
   }
   const std::uint8_t model = options.Model ? options.Model : record.Model;
+  const std::int32_t modelPos = record.ModelPos;
   LoadSource(record, text, model);
-  return tokenizer.Tokenize(false, model == mdNone, options.Relax);
+  const bool succeeded = tokenizer.Tokenize(false, model == mdNone, options.Relax);
+  // The full call skips $ZIRKO when the model is known; the report keeps where it stood.
+  if (model != mdNone) record.ModelPos = modelPos;
+  return succeeded;
 }
 
 int RunCompile(const TOptions& options) {
