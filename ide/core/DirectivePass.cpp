@@ -3,6 +3,7 @@
 // members, and reports every change as a numbered notice.
 
 #include "EditorCore.h"
+#include "SourceFile.h"
 
 #include "settings/Settings.h"
 
@@ -23,9 +24,6 @@ QString LanguageText(int version) {
   }
 }
 
-bool SameName(const QString& a, const QString& b) {
-  return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The file itself, or the one entry of its folder whose name differs only in case (sources
 // written elsewhere name their members without regard to case).
@@ -33,7 +31,7 @@ QString ExistingSpelling(const QString& fileName) {
   const QFileInfo info(fileName);
   if (info.exists()) return fileName;
   for (const QString& entry : info.dir().entryList(QDir::Files | QDir::Hidden))
-    if (SameName(entry, info.fileName())) return info.dir().filePath(entry);
+    if (SameWord(entry, info.fileName())) return info.dir().filePath(entry);
   return fileName;
 }
 
@@ -295,7 +293,7 @@ bool TDirectivePass::SettlePort() {
     }
     return true;
   }
-  if (Present(kPortMark) && !SameName(TextOf(kPortMark), port)) {
+  if (Present(kPortMark) && !SameWord(TextOf(kPortMark), port)) {
     Rewrite(kPortMark, port);
     m_notices.append("556-The PORT directive in line " + QString::number(LineOf(kPortMark)) +
                      " has been modified to force this code to download only on " + port + ".");
@@ -385,7 +383,7 @@ bool TDirectivePass::AssignMembers() {
   if (m_page->Slot == kNoProgramSlot) pages.SetMembership(m_page, 0, m_page->Project);
   const auto memberNumber = [&](const TEditorPage& page) {
     for (int k = 0; k < m_members.size(); ++k)
-      if (SameName(page.FileName, m_members[k])) return k + 1;
+      if (SameFileName(page.FileName, m_members[k])) return k + 1;
     return 0;
   };
   for (int i = 0; i < pages.Count(); ++i) {
@@ -393,7 +391,7 @@ bool TDirectivePass::AssignMembers() {
     if (page == m_page) continue;
     if (const int k = memberNumber(*page))
       pages.SetMembership(page, k, project);
-    else if (SameName(page->Project, project))
+    else if (SameFileName(page->Project, project))
       pages.SetMembership(page, 0, QString());
   }
   for (int k = 0; k < m_members.size(); ++k) {

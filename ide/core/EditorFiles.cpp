@@ -26,9 +26,6 @@ QString WithTrailingSlash(const QString& directory) {
   return directory.endsWith('/') ? directory : directory + '/';
 }
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // Adds items of one group, with a separator before the group when items precede it.
 void AddGroup(QList<TDirectoryItem>& items, QList<TDirectoryItem> group) {
@@ -288,7 +285,7 @@ QStringList TEditorCore::RecentFiles() const { return m_services.Settings.Recent
 
 void TEditorCore::AddRecentFile(const QString& fileName) {
   QStringList files = RecentFiles();
-  files.removeIf([&](const QString& f) { return SameName(f, fileName); });
+  files.removeIf([&](const QString& f) { return SameFileName(f, fileName); });
   files.prepend(fileName);
   while (files.size() > kRecentFileCount) files.removeLast();
   m_services.Settings.SetRecentFiles(files);
@@ -297,7 +294,7 @@ void TEditorCore::AddRecentFile(const QString& fileName) {
 
 void TEditorCore::RemoveRecentFile(const QString& fileName) {
   QStringList files = RecentFiles();
-  if (files.removeIf([&](const QString& f) { return SameName(f, fileName); }) == 0) return;
+  if (files.removeIf([&](const QString& f) { return SameFileName(f, fileName); }) == 0) return;
   m_services.Settings.SetRecentFiles(files);
   m_services.Settings.MarkChanged();
 }
@@ -372,7 +369,7 @@ QList<TDirectoryItem> TEditorCore::DirectoryItems() const {
   for (const QString& file : RecentFiles()) {
     const QString folder = WithTrailingSlash(QFileInfo(file).absolutePath());
     const auto listed = [&](const TDirectoryItem& item) {
-      return SameName(WithTrailingSlash(item.Directory), folder);
+      return SameFileName(WithTrailingSlash(item.Directory), folder);
     };
     if (std::none_of(items.begin(), items.end(), listed) &&
         std::none_of(group.begin(), group.end(), listed))

@@ -1,12 +1,10 @@
 #include "EditorPages.h"
+#include "SourceFile.h"
 
 #include <QFileInfo>
 
 namespace {
 
-bool SameFile(const QString& a, const QString& b) {
-  return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString WithoutExtension(const QString& fileName) {
   return QFileInfo(fileName).completeBaseName();
@@ -34,7 +32,7 @@ int TEditorPages::IndexOf(const TEditorPage* page) const {
 
 int TEditorPages::IndexOfFile(const QString& fileName) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameFile(m_pages[i]->FileName, fileName)) return i;
+    if (SameFileName(m_pages[i]->FileName, fileName)) return i;
   return -1;
 }
 
@@ -112,7 +110,7 @@ void TEditorPages::UpdateCaptions() {
 
 bool TEditorPages::HasMembers(const TEditorPage& page) const {
   for (const auto& other : m_pages)
-    if (SameFile(other->Project, page.FileName)) return true;
+    if (SameFileName(other->Project, page.FileName)) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 // Project collection and compiling the project of TEditorCore.
 
 #include "EditorCore.h"
+#include "SourceFile.h"
 
 #include "settings/Settings.h"
 
@@ -10,14 +11,11 @@
 
 namespace {
 
-bool SameName(const QString& a, const QString& b) {
-  return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The page whose name (file name, or untitled name) is the given one.
 TEditorPage* PageNamed(const TEditorPages& pages, const QString& name) {
   for (int i = 0; i < pages.Count(); ++i)
-    if (SameName(pages.Page(i)->Name(), name)) return pages.Page(i);
+    if (SameFileName(pages.Page(i)->Name(), name)) return pages.Page(i);
   return nullptr;
 }
 
@@ -52,7 +50,7 @@ void TEditorCore::CollectPrograms(TEditorPage* page, bool withMembers) {
   if (!withMembers) return;
   for (int i = 0; i < m_pages.Count(); ++i) {
     TEditorPage* member = m_pages.Page(i);
-    if (!SameName(member->Project, program0)) continue;
+    if (!SameFileName(member->Project, program0)) continue;
     if (member->Slot < 1 || member->Slot >= kProgramSlots) continue;
     m_project.ProgramNames[member->Slot] = member->Name();
     m_project.ProgramPages[member->Slot] = member;
@@ -174,9 +172,9 @@ TSlotChoice TEditorCore::SelectSlots() {
   };
   if (!IsMultiProgramModel(project.Model)) {
     project.Selected[0] = true;
-  } else if (SameName(mode, "All")) {
+  } else if (SameWord(mode, "All")) {
     programs([&](int n, const TEditorPage&) { project.Selected[n] = true; });
-  } else if (SameName(mode, "Current")) {
+  } else if (SameWord(mode, "Current")) {
     project.Selected[ActiveProgram()] = true;
   } else {
     bool any = false;

@@ -14,3 +14,10 @@ bool WriteSourceFile(const QString& path, const QString& text, bool keepBackup,
                      QString& error);
 // demo.tm2 is backed up as demo~tm2.bak, in the same folder.
 QString BackupName(const QString& fileName);
+
+// Full file names name one file only when equal: Linux file systems tell case apart.
+inline bool SameFileName(const QString& a, const QString& b) { return !a.isEmpty() && a == b; }
+// Words the user may type in any case: port names, setting values.
+inline bool SameWord(const QString& a, const QString& b) {
+  return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}

@@ -53,6 +53,10 @@ TEST_F(PagesTest, OpenRefusesMissingAndAlreadyOpenFiles) {
   EXPECT_EQ(lines[1], "ERR:File '" + Path("none.tm2") + "' does not exist.");
   EXPECT_TRUE(lines[2].startsWith("ERR:Cannot open file '" + m_dir.path() + "'.")) << lines[2];
   EXPECT_EQ(Pages().Count(), 2);
+
+  // A.tm2 beside a.tm2 is another file.
+  EXPECT_TRUE(m_core->OpenFile(WriteFile("A.tm2", "' A\r\n"), false));
+  EXPECT_EQ(Pages().Count(), 3);
 }
 
 TEST_F(PagesTest, FilesRoundTripByteForByteWithTheirLineEndings) {
@@ -198,13 +202,15 @@ TEST_F(PagesTest, RecentFilesKeepTenMostRecentFirst) {
   ASSERT_EQ(recent.size(), kRecentFileCount);
   EXPECT_EQ(recent.front(), "/f11.tm2");
   EXPECT_EQ(recent.back(), "/f2.tm2");
+  m_core->AddRecentFile("/f5.tm2");
+  recent = m_core->RecentFiles();
+  EXPECT_EQ(recent.front(), "/f5.tm2");
+  EXPECT_EQ(recent.count("/f5.tm2"), 1);
+  EXPECT_EQ(recent.size(), kRecentFileCount);
+  // Names differing in case are two files.
   m_core->AddRecentFile("/F5.tm2");
   recent = m_core->RecentFiles();
-  EXPECT_EQ(recent.front(), "/F5.tm2");
-  EXPECT_EQ(std::count_if(recent.begin(), recent.end(),
-                          [](const QString& f) { return f.toLower() == "/f5.tm2"; }),
-            1);
-  EXPECT_EQ(recent.size(), kRecentFileCount);
+  EXPECT_EQ(recent.mid(0, 2), QStringList({"/F5.tm2", "/f5.tm2"}));
 
   // Opening a listed file that has gone removes it from the list.
   m_core->AddRecentFile(Path("gone.tm2"));
