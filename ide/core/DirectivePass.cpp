@@ -77,6 +77,7 @@ class TDirectivePass {
   void ShowNotices();
   bool SettleModel();
   bool AssignMembers();
+  void EndProject();
 
   bool Forced() const {
     return m_request.ForceModel != kNoModel || !m_request.ForcePort.isEmpty() ||
@@ -372,9 +373,20 @@ bool TDirectivePass::SettleModel() {
     }
   }
   if (IsMultiProgramModel(project.Model) || m_listCommentedOut) return AssignMembers();
-  if (m_page->Slot != kNoProgramSlot)
-    m_core.m_pages.SetMembership(m_page, kNoProgramSlot, QString());
+  if (m_page->Slot != kNoProgramSlot) EndProject();
   return true;
+}
+
+// Program 0 turned into a single-program model: its members leave the project with it.
+void TDirectivePass::EndProject() {
+  TEditorPages& pages = m_core.m_pages;
+  const QString project = m_page->Name();
+  for (int i = 0; i < pages.Count(); ++i) {
+    TEditorPage* page = pages.Page(i);
+    if (page != m_page && SameFileName(page->Project, project))
+      pages.SetMembership(page, 0, QString());
+  }
+  pages.SetMembership(m_page, kNoProgramSlot, QString());
 }
 
 bool TDirectivePass::AssignMembers() {

@@ -58,6 +58,18 @@ TEST_F(ProjectTest, ForcingTM2CommentsOutTheListWarnsAndDissolvesTheProject) {
   EXPECT_EQ(m_core->Project().ProgramCount, 1);
 }
 
+// Program 0 edited into a single-program model: the project ends for every page.
+TEST_F(ProjectTest, ProgramZeroTurnedSingleProgramEndsTheMembership) {
+  ASSERT_TRUE(m_core->OpenCommand(m_main));
+  TTextBuffer& text = Pages().Page(0)->Text;
+  text.Replace(0, static_cast<int>(text.Text().indexOf('\r')), "'{$ZIRKO TM2}");
+  Pages().Activate(0);
+  ASSERT_TRUE(m_core->CheckSyntax());
+  EXPECT_EQ(Captions(), QStringList({"main.tma", "0:sub1.tma", "0:sub2.tma"}));
+  EXPECT_FALSE(Pages().Page(1)->IsMember());
+  EXPECT_FALSE(Pages().Page(2)->IsMember());
+}
+
 TEST_F(ProjectTest, ForcingAnotherMultiProgramModelRewritesEveryMember) {
   // Names without an extension would take the new model's.
   WriteFile("main.tma", "'{$ZIRKO TM2A, sub1.tma, sub2.tma}\r\nEND\r\n");
