@@ -51,6 +51,13 @@ bool SyncToDisk(const QString& path) {
   return ok;
 }
 
+// A settings file kept as a link to a file elsewhere stays a link: the file it names is
+// the one replaced.
+QFileInfo WrittenFile(const QString& filePath) {
+  const QFileInfo file(filePath);
+  return file.isSymLink() ? QFileInfo(file.symLinkTarget()) : file;
+}
+
 }  // namespace
 
 TRegistry::TRegistry(QString filePath) : m_filePath(std::move(filePath)) {}
@@ -80,7 +87,7 @@ bool TRegistry::Read() {
 }
 
 bool TRegistry::Write() const {
-  const QFileInfo target(m_filePath);
+  const QFileInfo target = WrittenFile(m_filePath);
   if (!QDir().mkpath(target.absolutePath())) return false;
   QTemporaryFile temporary(target.absoluteFilePath() + ".XXXXXX");
   temporary.setAutoRemove(true);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -143,6 +144,21 @@ TEST_F(RegistryTest, WriteReplacesTheFileWhole) {
   EXPECT_FALSE(reread.ValueExists("2.5.3", "Old"));
   EXPECT_EQ(reread.ReadText("2.5.3", "New"), "2");
   EXPECT_EQ(QDir(m_dir.filePath("KorvaneInc")).entryList(QDir::Files), QStringList{"Zirko.ini"});
+}
+
+// A settings file linked from a dotfiles folder stays a link to it.
+TEST_F(RegistryTest, WriteThroughALinkReplacesTheLinkedFile) {
+  const QString linked = m_dir.filePath("dotfiles/Zirko.ini");
+  ASSERT_TRUE(QDir().mkpath(m_dir.filePath("dotfiles")));
+  ASSERT_TRUE(QDir().mkpath(m_dir.filePath("KorvaneInc")));
+  ASSERT_TRUE(QFile::link("../dotfiles/Zirko.ini", Path()));
+  TRegistry registry(Path());
+  registry.WriteText("2.5.3", "FtSize", "12");
+  ASSERT_TRUE(registry.Write());
+  EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+  TRegistry reread(linked);
+  ASSERT_TRUE(reread.Read());
+  EXPECT_EQ(reread.ReadText("2.5.3", "FtSize"), "12");
 }
 
 TEST_F(RegistryTest, FailedWriteLeavesNothingBehind) {
