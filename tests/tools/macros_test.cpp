@@ -70,6 +70,16 @@ TEST_F(MacroFiles, MultiLineAndEmptyDataRoundTrip) {
   EXPECT_FALSE(loaded.Modified());
 }
 
+TEST_F(MacroFiles, SavingThroughALinkKeepsTheLink) {
+  fs::create_directory(m_dir / "shared");
+  const fs::path path = m_dir / "keys.mcr";
+  fs::create_symlink("shared/keys.mcr", path);
+  TMacroSet set = SetOf({{"Ctrl+Shft+A", "one", "single"}});
+  ASSERT_TRUE(SaveMacroFile(path, set).Ok());
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(ReadFile(m_dir / "shared/keys.mcr"), "{KEY}Ctrl+Shft+A\r\none\r\nsingle\r\n");
+}
+
 TEST_F(MacroFiles, EmptySetWritesEmptyFile) {
   TMacroSet set;
   const fs::path path = m_dir / "none.mcr";
