@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
-# Fuzzes the tokenizer for SECONDS (default 60): configures build-fuzz with clang and
-# -DZIRKO_FUZZ=ON, builds tokenizer_fuzz, runs it on fuzz-corpus/ (kept between runs,
-# started from fuzz/seeds) and prints executions and coverage. Crashing inputs land in
-# fuzz-corpus/artifacts/. ZIRKO_FUZZ_KNOWN='part|part' passes over findings already
-# reported (see fuzz/tokenizer_fuzz.cpp). Exit status: 0 when nothing was found.
+# Fuzzes one parser for SECONDS (default 60): configures build-fuzz with clang and
+# -DZIRKO_FUZZ=ON, builds TARGET_fuzz, runs it on its corpus (kept between runs, started from
+# its seeds) and prints executions and coverage. TARGET (default tokenizer) is one of:
+#   tokenizer  programs through the editor's calls  corpus fuzz-corpus/, seeds fuzz/seeds/
+#   macros     macro key file text                  corpus fuzz-corpus-macros/, ...
+#   portrules  serial port search rules             seeds fuzz/seeds-<TARGET>/
+#   cmdline    command line and pipe commands
+#   portlines  port map, comports.conf, ports.d lines
+# Crashing inputs land in <corpus>/artifacts/. ZIRKO_FUZZ_KNOWN='part|part' passes over
+# findings already reported (see fuzz/fuzz_entry.h); ZIRKO_FUZZ_BUILD names another build
+# directory. Exit status: 0 when nothing was found.
 set -euo pipefail
+usage() { echo "usage: $0 [TARGET] [SECONDS]" >&2; exit 2; }
+target=tokenizer
+if [ $# -gt 0 ] && ! [[ $1 =~ ^[0-9]+$ ]]; then target=$1; shift; fi
 seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
+[[ $seconds =~ ^[0-9]+$ ]] && [ $# -le 1 ] || usage
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
-corpus=$root/fuzz-corpus
+build=${ZIRKO_FUZZ_BUILD:-$root/build-fuzz}
+
+options=()
+case $target in
+  tokenizer)
+    corpus=$root/fuzz-corpus
+    seeds=$root/fuzz/seeds
+    # Source text up to 65,535 characters behind the two header bytes.
+    options=(-max_len=65537 -dict="$root/fuzz/tokenizer.dict") ;;
+  macros|portrules|cmdline|portlines)
+    corpus=$root/fuzz-corpus-$target
+    seeds=$root/fuzz/seeds-$target
+    options=(-max_len=4096) ;;
+  *) usage ;;
+esac
 artifacts=$corpus/artifacts/
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZIRKO_FUZZ=ON -DZIRKO_CORE_ONLY=ON
 fi
-cmake --build "$build" --target tokenizer_fuzz -j2
+cmake --build "$build" --target "${target}_fuzz" -j2
 mkdir -p "$corpus" "$artifacts"
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# Source text up to 65,535 characters behind the two header bytes.
 set +e
-"$build/fuzz/tokenizer_fuzz" -max_total_time="$seconds" -max_len=65537 -timeout=10 \
-  -rss_limit_mb=2048 -print_final_stats=1 -dict="$root/fuzz/tokenizer.dict" \
-  -artifact_prefix="$artifacts" "$corpus" "$root/fuzz/seeds" 2>&1 | tee "$log" |
+"$build/fuzz/${target}_fuzz" -max_total_time="$seconds" "${options[@]}" -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$artifacts" "$corpus" "$seeds" 2>&1 | tee "$log" |
   grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|INFO: Loaded|==[0-9]+==|broken|SUMMARY)'
 status=${PIPESTATUS[0]}
 set -e
