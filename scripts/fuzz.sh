@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes one parser for SECONDS (default 60): configures build-fuzz with clang and
 # -DZIRKO_FUZZ=ON, builds TARGET_fuzz, runs it on its corpus (kept between runs, started from
-# its seeds) and prints executions and coverage. TARGET (default tokenizer) is one of:
-#   tokenizer  programs through the editor's calls  corpus fuzz-corpus/, seeds fuzz/seeds/
-#   macros     macro key file text                  corpus fuzz-corpus-macros/, ...
-#   portrules  serial port search rules             seeds fuzz/seeds-<TARGET>/
-#   cmdline    command line and pipe commands
-#   portlines  port map, comports.conf, ports.d lines
-# Crashing inputs land in <corpus>/artifacts/. ZIRKO_FUZZ_KNOWN='part|part' passes over
+# its seeds) and prints executions and coverage. TARGET is one of
+#   tokenizer  (default) programs through the editor's calls; fuzz-corpus/, fuzz/seeds/
+#   macros     macro key file text
+#   portrules  serial port search rules
+#   cmdline    the command line and pipe commands
+#   portlines  port map, comports.conf and ports.d lines
+# the others keeping their corpus in fuzz-corpus-TARGET/ and seeds in fuzz/seeds-TARGET/.
+# Crashing inputs land in the corpus's artifacts/. ZIRKO_FUZZ_KNOWN='part|part' passes over
 # findings already reported (see fuzz/fuzz_entry.h); ZIRKO_FUZZ_BUILD names another build
 # directory. Exit status: 0 when nothing was found.
 set -euo pipefail
