@@ -7,7 +7,8 @@
 #   portrules  serial port search rules
 #   cmdline    the command line and pipe commands
 #   portlines  port map, comports.conf and ports.d lines
-# the others keeping their corpus in fuzz-corpus-TARGET/ and seeds in fuzz/seeds-TARGET/.
+# the others keeping their corpus in fuzz-corpus-TARGET/, their seeds in fuzz/seeds-TARGET/
+# and their dictionary in fuzz/TARGET.dict.
 # Crashing inputs land in the corpus's artifacts/. ZIRKO_FUZZ_KNOWN='part|part' passes over
 # findings already reported (see fuzz/fuzz_entry.h); ZIRKO_FUZZ_BUILD names another build
 # directory. Exit status: 0 when nothing was found.
@@ -30,7 +31,7 @@ case $target in
   macros|portrules|cmdline|portlines)
     corpus=$root/fuzz-corpus-$target
     seeds=$root/fuzz/seeds-$target
-    options=(-max_len=4096) ;;
+    options=(-max_len=4096 -dict="$root/fuzz/$target.dict") ;;
   *) usage ;;
 esac
 artifacts=$corpus/artifacts/
