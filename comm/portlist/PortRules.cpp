@@ -78,6 +78,27 @@ size_t ComPartEnd(std::string_view name, size_t at) {
   return end;
 }
 
+bool Bracketed(std::string_view name, size_t at) {
+  const size_t end = ComPartEnd(name, at);
+  return at > 0 && end < name.size() &&
+         std::string_view("([{").find(name[at - 1]) != std::string_view::npos &&
+         std::string_view(")]}").find(name[end]) != std::string_view::npos;
+}
+
+// Where a friendly name's port ID stands: its last bracketed "(COMn)", as system names end
+// in one, so that a description such as "USB-COM485-Plus1" keeps its own digits; without
+// one, the first "COM" followed by a digit.
+size_t FindPortIdPart(std::string_view name) {
+  const size_t first = FindComPart(name, true);
+  size_t bracketed = std::string_view::npos;
+  for (size_t at = first; at != std::string_view::npos;) {
+    if (Bracketed(name, at)) bracketed = at;
+    const size_t next = FindComPart(name.substr(at + 3), true);
+    at = next == std::string_view::npos ? next : at + 3 + next;
+  }
+  return bracketed != std::string_view::npos ? bracketed : first;
+}
+
 // A pattern as a sequence of literal characters and wildcards.
 struct TPatternChar {
   char Char;
@@ -186,7 +207,7 @@ bool PatternMatches(std::string_view pattern, std::string_view description) {
 }
 
 std::string PortIdOf(std::string_view friendlyName) {
-  const size_t at = FindComPart(friendlyName, true);
+  const size_t at = FindPortIdPart(friendlyName);
   if (at == std::string_view::npos) return {};
   return "COM" + std::string(friendlyName.substr(at + 3, ComPartEnd(friendlyName, at) - at - 3));
 }
@@ -204,7 +225,7 @@ int PortNumberOf(std::string_view portId) {
 
 std::string DescriptionOf(std::string_view friendlyName) {
   std::string name(friendlyName);
-  const size_t at = FindComPart(name, true);
+  const size_t at = FindPortIdPart(name);
   if (at != std::string::npos) {
     size_t begin = at, end = ComPartEnd(name, at);
     if (begin > 0 && std::string_view("([{").find(name[begin - 1]) != std::string_view::npos)

@@ -43,7 +43,8 @@ int InvalidPatternPosition(std::string_view pattern);
 // Wildcard match of a valid pattern against a description, ignoring case.
 bool PatternMatches(std::string_view pattern, std::string_view description);
 
-// "COM" + digits of the first "COM" (any case) followed by digits; empty when none.
+// "COM" + digits of the last bracketed "(COMn)" (any case, any bracket), else of the first
+// "COM" followed by digits; empty when none.
 std::string PortIdOf(std::string_view friendlyName);
 // Lenient COM number of a port ID: "COM3" gives 3; 0 when there is none.
 int PortNumberOf(std::string_view portId);

@@ -228,6 +228,9 @@ TEST(PortNames, PortIdAndDescriptionFromFriendlyNames) {
       {"Modem {COM4}\t \x01", "COM4", "Modem"},
       {"COM1", "COM1", ""},
       {"Comet COMX COM7x", "COM7", "Comet COMX x"},
+      // The bracketed port wins over digits of the description.
+      {"USB-COM485-Plus1 (COM7)", "COM7", "USB-COM485-Plus1"},
+      {"COM3 to COM4 bridge [COM12] spare", "COM12", "COM3 to COM4 bridge  spare"},
       {"Caf\xc3\xa9 (COM9)", "COM9", "Caf"},  // bytes above 7Fh at the end go
       {"No port here", "", "No port here"},
   };
