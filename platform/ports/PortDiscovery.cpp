@@ -300,6 +300,8 @@ int ComNumber(std::string_view name) {
 }  // namespace
 
 std::optional<TPortEntry> ParsePortLine(std::string_view line) {
+  // A NUL would cut the device path short where the port is opened.
+  if (line.find('\0') != std::string_view::npos) return std::nullopt;
   std::istringstream in{std::string(line)};
   std::string com, path;
   if (!(in >> com >> path) || com[0] == '#') return std::nullopt;

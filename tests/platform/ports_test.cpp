@@ -47,6 +47,7 @@ TEST(PortLines, ParsesComNamePathAndDescription) {
     EXPECT_EQ(entry->Description, c.description) << c.line;
   }
   EXPECT_EQ(ParsePortLine("COM7 /dev/pts/3 Sim")->FriendlyName(), "Sim (COM7)");
+  EXPECT_FALSE(ParsePortLine(std::string_view("COM3 /dev/x\0y z", 15)));
 }
 
 // The ports' device paths are links to pseudo-terminals in the test's own folder: a closed
