@@ -11,6 +11,7 @@
 #include "models.h"
 #include "reserved_words.h"
 #include "scanner.h"
+#include "second_generation.h"
 #include "statements.h"
 #include "stream.h"
 
@@ -51,12 +52,7 @@ void CompileSecondGeneration(TTokenizerContext& ctx) {
   LoadReservedWords(ctx, ctx.Record.Model, ctx.Record.Version);
   ScanSource(ctx, true);
   ConditionalCompile(ctx);
-  ResetStream(ctx);
-  CompileDeclarations(ctx);
-  CountGosubs(ctx);
-  CompileProgram(ctx);
-  ResolveFixups(ctx);
-  BuildPackets(ctx);
+  CompileScannedProgram(ctx);
 }
 
 void RunTokenize(TTokenizerContext& ctx, bool directivesOnly, bool parseModuleDirective,
@@ -132,6 +128,15 @@ bool Guarded(TTokenizerContext& ctx, TBody body) {
 }
 
 }  // namespace
+
+void CompileScannedProgram(TTokenizerContext& ctx) {
+  ResetStream(ctx);
+  CompileDeclarations(ctx);
+  CountGosubs(ctx);
+  CompileProgram(ctx);
+  ResolveFixups(ctx);
+  BuildPackets(ctx);
+}
 
 TTokenizer::TTokenizer() : m_context(std::make_unique<TTokenizerContext>()) {}
 

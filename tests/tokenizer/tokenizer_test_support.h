@@ -11,6 +11,7 @@
 #include "declarations.h"
 #include "reserved_words.h"
 #include "scanner.h"
+#include "second_generation.h"
 #include "statements.h"
 #include "stream.h"
 #include "tokenizer.h"
@@ -37,20 +38,15 @@ inline void ScanProgram(TTokenizerContext& ctx, std::string_view text, int model
   ScanSource(ctx, true);
 }
 
-// The passes after the scan, in the driver's order, on a program ScanProgram has scanned;
-// false when one of them raised a message.
+// The driver's passes after the scan, with the outputs cleared first, on a program
+// ScanProgram has scanned; false when one of them raised a message.
 inline bool CompileScannedProgram(TTokenizerContext& ctx) {
   std::memset(ctx.Record.EEPROM, 0, sizeof ctx.Record.EEPROM);
   std::memset(ctx.Record.EEPROMFlags, 0, sizeof ctx.Record.EEPROMFlags);
   ctx.Record.PacketCount = 0;
   ctx.Record.DebugFlag = 0;
   try {
-    ResetStream(ctx);
-    CompileDeclarations(ctx);
-    CountGosubs(ctx);
-    CompileProgram(ctx);
-    ResolveFixups(ctx);
-    BuildPackets(ctx);
+    zirko::CompileScannedProgram(ctx);
     return true;
   } catch (const ETokenizeError&) {
     return false;
