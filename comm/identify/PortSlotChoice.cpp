@@ -5,6 +5,7 @@
 
 #include "CommMessages.h"
 #include "IdentifyConstants.h"
+#include "portlist/PortRules.h"
 #include "resultlines/ResultLines.h"
 #include "serial/PortSlots.h"
 
@@ -26,16 +27,12 @@ TTerminalHooks CurrentHooks() {
 
 bool ExistsLocked(int place) { return g_hooks.Exists && g_hooks.Exists(place); }
 
-bool SamePort(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 // Under the slot lock: the terminal on the port, a free terminal place, or a free scan slot.
 // reported tells that the failure has been reported (252).
 int ChooseSlot(const std::string& port, bool needsTerminal, bool& reported) {
   std::lock_guard<std::mutex> lock(g_slotLock);
   for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
-    if (ExistsLocked(n) && SamePort(PortSlot(n).PortName(), port)) {
+    if (ExistsLocked(n) && SamePortName(PortSlot(n).PortName(), port)) {
       PortSlot(n).SetReserved(false);
       return n;
     }
@@ -118,7 +115,7 @@ void MarkScanSlotsRemoved(const std::string& port) {
   std::lock_guard<std::mutex> lock(g_slotLock);
   for (int n = kFirstPortSlot; n <= kLastScanSlot; ++n) {
     TSerial& slot = PortSlot(n);
-    if (slot.Opened() && SamePort(slot.PortName(), port)) slot.MarkRemoved();
+    if (slot.Opened() && SamePortName(slot.PortName(), port)) slot.MarkRemoved();
   }
 }
 

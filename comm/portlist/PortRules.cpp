@@ -1,5 +1,6 @@
 #include "PortRules.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -210,6 +211,13 @@ std::string PortIdOf(std::string_view friendlyName) {
   const size_t at = FindPortIdPart(friendlyName);
   if (at == std::string_view::npos) return {};
   return "COM" + std::string(friendlyName.substr(at + 3, ComPartEnd(friendlyName, at) - at - 3));
+}
+
+bool SamePortName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
 }
 
 int PortNumberOf(std::string_view portId) {

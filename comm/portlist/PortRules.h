@@ -46,6 +46,8 @@ bool PatternMatches(std::string_view pattern, std::string_view description);
 // "COM" + digits of the last bracketed "(COMn)" (any case, any bracket), else of the first
 // "COM" followed by digits; empty when none.
 std::string PortIdOf(std::string_view friendlyName);
+// Port names compare without regard to case ("com3" is COM3).
+bool SamePortName(std::string_view a, std::string_view b);
 // Lenient COM number of a port ID: "COM3" gives 3; 0 when there is none.
 int PortNumberOf(std::string_view portId);
 // The friendly name without its COM part (and the brackets around it) and trailing

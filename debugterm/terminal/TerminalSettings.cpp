@@ -1,7 +1,6 @@
 #include "TerminalSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "portlist/PortMetrics.h"
@@ -23,13 +22,6 @@ std::string Text(const TSettings& settings, TSetting setting) {
 TSetting Own(TSetting first, int terminal) { return Nth(first, terminal - 1); }
 
 }  // namespace
-
-bool SamePortName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 std::vector<std::string> TerminalPortChoices(TPortMetrics* ports) {
   std::vector<std::string> choices{kNoPort};

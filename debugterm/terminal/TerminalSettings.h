@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TerminalConstants.h"
+#include "portlist/PortRules.h"
 #include "settings/SettingFormats.h"
 
 class TPortMetrics;
@@ -39,8 +40,6 @@ struct TTerminalLine {
   bool operator==(const TTerminalLine&) const = default;
 };
 
-// Port names compare without regard to case ("com3" is COM3).
-bool SamePortName(std::string_view a, std::string_view b);
 // "NONE" followed by the present, included ports of the search list, rescanned first;
 // without a search list
 // (or when the system's ports cannot be read) the list as it stood.
