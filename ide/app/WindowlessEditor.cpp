@@ -8,8 +8,8 @@
 #include "dialogs/DisplayPlatform.h"
 #include "dialogs/MsgForm.h"
 #include "progress/CommErrorForm.h"
-#include "ports/PortDiscovery.h"
 #include "identify/PortSlotChoice.h"
+#include "ports/PortDiscovery.h"
 #include "resultlines/ResultLines.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
@@ -93,7 +93,7 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
   m_searchList.OnPortEvent = [this](TPortEventKind kind, const std::string& port) {
     PortEvent(kind, port);
   };
-  QObject::connect(&m_portWatcher, &TPortWatcher::PortEvent, &m_progressForm,
+  QObject::connect(&m_portWatcher, &TPortWatcher::PortEvent, &m_portWatcher,
                    [this](int kind, const QString& port) {
                      m_searchList.PortEvent(static_cast<TPortEventKind>(kind),
                                             port.toStdString());

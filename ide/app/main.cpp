@@ -6,19 +6,6 @@
 
 #include <QApplication>
 
-namespace {
-
-// A display named in the environment that cannot be reached must not abort batch and pipe
-// modes, which need none: Qt then takes the offscreen platform.
-void AllowOffscreenFallback() {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-  qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                 ? "xcb;offscreen"
-                                 : "wayland;xcb;offscreen");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   // Taken before Qt removes the options it knows.
   QStringList arguments;

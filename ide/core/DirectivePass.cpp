@@ -5,6 +5,7 @@
 #include "EditorCore.h"
 #include "SourceFile.h"
 
+#include "portlist/PortRules.h"
 #include "settings/Settings.h"
 
 #include "tokenizer.h"
@@ -23,7 +24,6 @@ QString LanguageText(int version) {
     default: return {};
   }
 }
-
 
 // The file itself, or the one entry of its folder whose name differs only in case (sources
 // written elsewhere name their members without regard to case).
@@ -294,7 +294,7 @@ bool TDirectivePass::SettlePort() {
     }
     return true;
   }
-  if (Present(kPortMark) && !SameWord(TextOf(kPortMark), port)) {
+  if (Present(kPortMark) && !SamePortName(TextOf(kPortMark).toStdString(), port.toStdString())) {
     Rewrite(kPortMark, port);
     m_notices.append("556-The PORT directive in line " + QString::number(LineOf(kPortMark)) +
                      " has been modified to force this code to download only on " + port + ".");

@@ -1,10 +1,10 @@
 #include "EditorPages.h"
+
 #include "SourceFile.h"
 
 #include <QFileInfo>
 
 namespace {
-
 
 QString WithoutExtension(const QString& fileName) {
   return QFileInfo(fileName).completeBaseName();

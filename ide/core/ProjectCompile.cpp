@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // The page whose name (file name, or untitled name) is the given one.
 TEditorPage* PageNamed(const TEditorPages& pages, const QString& name) {
   for (int i = 0; i < pages.Count(); ++i)

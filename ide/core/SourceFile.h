@@ -17,7 +17,7 @@ QString BackupName(const QString& fileName);
 
 // Full file names name one file only when equal: Linux file systems tell case apart.
 inline bool SameFileName(const QString& a, const QString& b) { return !a.isEmpty() && a == b; }
-// Words the user may type in any case: port names, setting values.
+// Names that count in any case: a member's spelling on disk, setting values.
 inline bool SameWord(const QString& a, const QString& b) {
   return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }

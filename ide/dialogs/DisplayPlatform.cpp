@@ -14,6 +14,13 @@ void SelectDisplayPlatform() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void AllowOffscreenFallback() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                 ? "xcb;offscreen"
+                                 : "wayland;xcb;offscreen");
+}
+
 bool DialogsUnattended() {
   if (g_unattended) return *g_unattended;
   const QString platform = QGuiApplication::platformName();

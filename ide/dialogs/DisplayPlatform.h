@@ -7,6 +7,10 @@
 // Call in main() before the QApplication is created: selects the offscreen platform when
 // neither DISPLAY nor WAYLAND_DISPLAY is set and no platform was chosen explicitly.
 void SelectDisplayPlatform();
+// For programs that work without a display (Zirkow's batch and pipe modes): when a display
+// is named but cannot be reached, Qt falls back to the offscreen platform instead of
+// aborting. Call after SelectDisplayPlatform.
+void AllowOffscreenFallback();
 
 // True on the offscreen and minimal platforms, unless overridden.
 bool DialogsUnattended();
