@@ -1,6 +1,5 @@
 #include "WindowlessEditor.h"
 
-#include "PortScan.h"
 #include "RetokenizeForm.h"
 #include "RetokenizeModel.h"
 
@@ -160,13 +159,7 @@ void TWindowlessEditor::ScanAgain() {
   TResultWriter& writer = ResultWriter();
   const int output = writer.OutputHandle();
   if (m_pipeMode) writer.SetHandles(kInvalidHandle, writer.InputHandle());
-  TPortScanner scanner(m_searchList, m_progress);
-  scanner.SetTarget(m_settings.Text(TSetting::ComPort).toStdString());
-  scanner.SetIgnoreTM1(m_settings.Boolean(TSetting::IgnoreTM1));
-  scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
-    return m_prompts.CommunicationError(message, number);
-  });
-  scanner.ScanPorts(TModuleModel::None);
+  m_core.Scan(kNoModel, m_settings.Text(TSetting::ComPort));
   writer.SetHandles(output, writer.InputHandle());
 }
 

@@ -215,6 +215,9 @@ class TEditorCore : public QObject {
   // Run: compile, find the module (retokenizing for another model when chosen), download
   // the selected programs. True when the last download succeeded.
   bool Run();
+  // Scans the listed ports (target "AUTO") or the one port into the progress window's rows,
+  // looking for modules of the model (kNoModel: any). False when scanning cannot start.
+  bool Scan(int model, const QString& target);
   // Identify: scan the ComPort preference's port (or the search list for "AUTO"); batch
   // identify ends with "302-" or "353-".
   bool Identify();
@@ -256,7 +259,6 @@ class TEditorCore : public QObject {
   void ReportDirectiveError(TEditorPage* page, int program, const QString& message, int start,
                             int length);
   void EmitStatus(TStatusPanel panel, const QString& text, TFlash flash);
-  bool Scan(int model, const QString& target);
   TModuleOutcome FindModule();
   void CloseProgressUnlessIdentifying();
   bool Download(int row);
