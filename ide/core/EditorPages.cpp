@@ -65,6 +65,7 @@ TEditorPage* TEditorPages::NewPage(bool activate) {
 void TEditorPages::Remove(TEditorPage* page) {
   const int index = IndexOf(page);
   if (index < 0) return;
+  emit PageAboutToBeRemoved(index);
   m_pages.erase(m_pages.begin() + index);
   emit PageRemoved(index);
   if (m_active > index || m_active >= Count()) --m_active;

@@ -55,6 +55,7 @@ class TEditorPages : public QObject {
   // A new untitled page at the end; nullptr when 16 pages are open.
   TEditorPage* NewPage(bool activate);
   // Removes the page; the neighbour (the next page, else the previous) becomes active.
+  // PageAboutToBeRemoved comes while the page still exists, PageRemoved after it is gone.
   void Remove(TEditorPage* page);
   // A new text for the page (New or Open into it): mark, slot and project are cleared.
   void ResetPage(TEditorPage* page, const QString& fileName, const QString& text);
@@ -66,6 +67,7 @@ class TEditorPages : public QObject {
 
  signals:
   void PageAdded(int index);
+  void PageAboutToBeRemoved(int index);
   void PageRemoved(int index);
   void ActivePageChanged(int index);
   void CaptionChanged(int index);

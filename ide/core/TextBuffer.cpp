@@ -32,6 +32,7 @@ TTextBuffer::TTextBuffer(QObject* parent) : QObject(parent) {}
 
 void TTextBuffer::Load(const QString& text) {
   m_text = Latin1Only(text);
+  ++m_revision;
   m_caret = m_selectionStart = m_selectionLength = 0;
   emit Reloaded();
   SetModified(false);
@@ -42,7 +43,9 @@ void TTextBuffer::Replace(int start, int length, const QString& text) {
   start = Clamp(start);
   length = std::clamp(length, 0, Length() - start);
   const QString inserted = Latin1Only(text);
+  if (length == 0 && inserted.isEmpty()) return;
   m_text.replace(start, length, inserted);
+  ++m_revision;
   const int grown = static_cast<int>(inserted.size());
   const int selectionEnd = Shifted(m_selectionStart + m_selectionLength, start, length, grown);
   m_caret = Shifted(m_caret, start, length, grown);

@@ -18,11 +18,15 @@ class TTextBuffer : public QObject {
   // Replaces the whole text (loading a file or a template): caret to 0, not modified.
   void Load(const QString& text);
   // An edit: characters outside Latin-1 become "?", so a save never loses what is shown.
-  // Marks the text modified; the caret and selection keep their characters.
+  // Marks the text modified; the caret and selection keep their characters. An edit that
+  // neither removes nor inserts anything is none.
   void Replace(int start, int length, const QString& text);
   // Inserts a line before line `line` (0-based; the line count appends it), ended by the
   // text's own line break. Returns the offset where it went.
   int InsertLine(int line, const QString& text);
+
+  // Counts every Load and edit: equal revisions mean the same text.
+  qint64 Revision() const { return m_revision; }
 
   bool Modified() const { return m_modified; }
   void SetModified(bool on);
@@ -55,6 +59,7 @@ class TTextBuffer : public QObject {
   int Clamp(int offset) const;
 
   QString m_text;
+  qint64 m_revision = 0;
   bool m_modified = false;
   bool m_readOnly = false;
   int m_caret = 0;

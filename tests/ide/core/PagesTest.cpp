@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using PagesTest = CoreTest;
@@ -16,6 +19,55 @@ TEST_F(PagesTest, UntitledPagesCountUpAndSixteenPagesAreTheLimit) {
   EXPECT_EQ(Pages().NewPage(true), nullptr);
   Pages().Remove(Pages().Page(3));
   EXPECT_EQ(Pages().NewPage(false)->Caption, "Untitled17");  // numbers are never reused
+}
+
+TEST_F(PagesTest, RemovalIsAnnouncedWhileThePageAndItsTextStillExist) {
+  TEditorPage* second = Pages().NewPage(false);
+  second->Text.Load("second");
+  QStringList events;
+  QObject::connect(&Pages(), &TEditorPages::PageAboutToBeRemoved, [&](int index) {
+    events << "about " + QString::number(index) + " " + Pages().Page(index)->Text.Text();
+  });
+  QObject::connect(&Pages(), &TEditorPages::PageRemoved, [&](int index) {
+    events << "removed " + QString::number(index) + " " + QString::number(Pages().Count());
+  });
+  Pages().Remove(second);
+  EXPECT_EQ(events, QStringList({"about 1 second", "removed 1 1"}));
+}
+
+// Revisions tell whether a text is still the one compiled: every load and every real edit
+// counts, nothing else does.
+TEST_F(PagesTest, TextRevisionCountsLoadsAndRealEditsOnly) {
+  struct TStep {
+    const char* Name;
+    std::function<void(TTextBuffer&)> Apply;
+    bool Counts;
+  };
+  const std::vector<TStep> steps = {
+      {"load", [](TTextBuffer& t) { t.Load("abc\r\ndef"); }, true},
+      {"insert", [](TTextBuffer& t) { t.Replace(1, 0, "x"); }, true},
+      {"delete", [](TTextBuffer& t) { t.Replace(1, 1, ""); }, true},
+      {"same text again", [](TTextBuffer& t) { t.Replace(0, 1, "a"); }, true},
+      {"line", [](TTextBuffer& t) { t.InsertLine(0, "' top"); }, true},
+      {"caret", [](TTextBuffer& t) { t.SetCaret(3); }, false},
+      {"selection", [](TTextBuffer& t) { t.Select(1, 2); }, false},
+      {"saved", [](TTextBuffer& t) { t.SetModified(false); }, false},
+      {"empty edit", [](TTextBuffer& t) { t.Replace(2, 0, ""); }, false},
+      {"read-only", [](TTextBuffer& t) { t.SetReadOnly(true); }, false},
+  };
+  TTextBuffer text;
+  int edits = 0;
+  QObject::connect(&text, &TTextBuffer::Edited, [&edits] { ++edits; });
+  for (const TStep& step : steps) {
+    const qint64 before = text.Revision();
+    const int editsBefore = edits;
+    step.Apply(text);
+    EXPECT_EQ(text.Revision() != before, step.Counts) << step.Name;
+    if (!step.Counts) {
+      EXPECT_EQ(edits, editsBefore) << step.Name;
+    }
+  }
+  EXPECT_FALSE(text.Modified()) << "the empty edit after the save left the text unmodified";
 }
 
 TEST_F(PagesTest, SeventeenthFileGoesIntoTheActiveEmptyUntitledPageOrIsRefused) {
