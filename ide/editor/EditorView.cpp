@@ -181,7 +181,6 @@ void TEditorView::ApplyOptions(const TEditorOptions& options) {
 
 void TEditorView::setLexer(QsciLexer* lexer) {
   QsciScintilla::setLexer(lexer);
-  SendText(SCI_SETWORDCHARS, WordCharacters());
   ApplyOptions(m_options);
 }
 

@@ -46,7 +46,7 @@ class TEditorView : public QsciScintilla {
   // --- Settings ---
   void ApplyOptions(const TEditorOptions& options);
   const TEditorOptions& Options() const { return m_options; }
-  // Keeps the word characters and the options a lexer would reset.
+  // Keeps the font and the options a lexer would reset.
   void setLexer(QsciLexer* lexer = nullptr) override;
   // Unbinds every editor command key equal to one of the shortcuts, so those keys reach the
   // window's actions (once) instead of editing the text.

@@ -253,6 +253,17 @@ TEST_F(BindingTest, CaretAndSelectionFollowTheActiveView) {
   EXPECT_EQ(A().SendScintilla(Sci::SCI_GETCURRENTPOS), 18) << "view A keeps its own caret";
 }
 
+TEST_F(BindingTest, ATextEditedBeforeItHadAViewShowsModified) {
+  TEditorPage* other = m_pages.NewPage(false);
+  other->Text.Load("abc");
+  other->Text.Replace(3, 0, "d");
+  TEditorPageWidget widget(m_pages, *other);
+  EXPECT_EQ(widget.ViewA()->Bytes(), "abcd");
+  EXPECT_FALSE(widget.ViewA()->AtSavePoint());
+  other->Text.SetModified(false);
+  EXPECT_TRUE(widget.ViewA()->AtSavePoint());
+}
+
 TEST_F(BindingTest, ARemovedPageLetsGoOfItsText) {
   TEditorPage* other = m_pages.NewPage(false);
   TEditorPageWidget widget(m_pages, *other);

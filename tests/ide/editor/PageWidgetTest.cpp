@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 #include "TestApplication.h"
 
+#include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciprinter.h>
 
 #include <QAction>
@@ -373,6 +374,29 @@ TEST_F(PageWidgetTest, OptionsSetTheGutterFontAndWordCharacters) {
     const long start = A().SendScintilla(Sci::SCI_WORDSTARTPOSITION, w.Inside, 1);
     const long end = A().SendScintilla(Sci::SCI_WORDENDPOSITION, w.Inside, 1);
     EXPECT_EQ(bytes.mid(start, end - start), w.Word) << w.Inside;
+  }
+}
+
+// Any lexer will do here; what matters is that the settings outlive it.
+TEST_F(PageWidgetTest, ALexerReachesBothViewsAndKeepsTheEditorSettings) {
+  TEditorOptions options;
+  options.ShowLineNumbers = true;
+  options.TabStops = {8};
+  m_widget->ApplyOptions(options);
+  int made = 0;
+  m_widget->SetLexerFactory([&made](TEditorView& view) {
+    ++made;
+    return new QsciLexerCPP(&view);
+  });
+  m_widget->SetSplit(true);
+  EXPECT_EQ(made, 2);
+  m_page->Text.Load("$x1 = RED_LED");
+  for (TEditorView* view : {m_widget->ViewA(), m_widget->ViewB()}) {
+    ASSERT_NE(view->lexer(), nullptr) << view->objectName();
+    EXPECT_EQ(view->SendScintilla(Sci::SCI_WORDSTARTPOSITION, 2, 1), 0) << view->objectName();
+    EXPECT_GT(view->marginWidth(0), 0) << view->objectName();
+    EXPECT_EQ(view->tabWidth(), 8) << view->objectName();
+    EXPECT_TRUE(QFontInfo(view->lexer()->font(0)).fixedPitch()) << view->objectName();
   }
 }
 
