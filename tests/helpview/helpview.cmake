@@ -11,3 +11,12 @@ if(NOT ZIRKO_CORE_ONLY)
     ZIRKO_HELPVIEW="$<TARGET_FILE:HelpView>" ZIRKO_HELP_DIR="$<TARGET_PROPERTY:zirko_help_pages,ZIRKO_HELP_DIR>")
   add_dependencies(test_helpview_form HelpView zirko_help_link zirko_help_pages)
 endif()
+
+# The pages in the build's Help folder against the tokenizer and the command-line parser.
+zirko_add_test(NAME test_helpview_pages
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pages/HelpPagesTest.cpp
+  LIBS zirko_tokenizer zirko_cmdline)
+set_target_properties(test_helpview_pages PROPERTIES AUTOMOC OFF)
+target_compile_definitions(test_helpview_pages PRIVATE
+  ZIRKO_HELP_DIR="$<TARGET_PROPERTY:zirko_help_pages,ZIRKO_HELP_DIR>")
+add_dependencies(test_helpview_pages zirko_help_pages)
