@@ -58,8 +58,8 @@ void TReservedWords::Fill(std::span<const std::uint8_t> list) {
 }
 
 bool RefreshReservedWords(zirko::TTokenizer& tokenizer, TReservedWords& words,
-                          std::string_view text, const TRefreshFacts& facts) {
-  if (!facts.HighlightOn) return false;
+                          std::string_view text, bool highlightOn, const TPageFacts& facts) {
+  if (!highlightOn) return false;
   zirko::TTokenizeRecord& record = tokenizer.Record();
   if (facts.DirectivesRan) {
     record.Model = static_cast<std::uint8_t>(facts.Model);

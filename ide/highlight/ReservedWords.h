@@ -43,9 +43,8 @@ class TReservedWords {
   std::unordered_map<std::string, TTextStyle, THash, std::equal_to<>> m_words;
 };
 
-// What a refresh of the word table knows about the page besides its text.
-struct TRefreshFacts {
-  bool HighlightOn = true;    // the HighlightSyntax setting
+// What the editor knows about a page besides its text when it asks for a refresh.
+struct TPageFacts {
   bool DirectivesRan = false;  // the directive pass has just run: Model and Version hold
   int Model = 0;               // the editor's current model, 1..7
   std::int32_t Version = 0;    // 100, 200 or 250
@@ -56,4 +55,4 @@ struct TRefreshFacts {
 // refills the table. False, with the table unchanged, when highlighting is off, the scan
 // fails or finds no model directive, or the tokenizer refuses the model and version.
 bool RefreshReservedWords(zirko::TTokenizer& tokenizer, TReservedWords& words,
-                          std::string_view text, const TRefreshFacts& facts);
+                          std::string_view text, bool highlightOn, const TPageFacts& facts);

@@ -117,8 +117,8 @@ TEST(ReservedWordsTest, FillKeepsListedCategoriesAndFirstCharacters) {
 
 class RefreshTest : public ::testing::Test {
  protected:
-  bool Refresh(const std::string& text, TRefreshFacts facts = {}) {
-    return RefreshReservedWords(m_tokenizer, m_words, text, facts);
+  bool Refresh(const std::string& text, TPageFacts facts = {}, bool highlightOn = true) {
+    return RefreshReservedWords(m_tokenizer, m_words, text, highlightOn, facts);
   }
   std::string StylesOf(const std::string& line) {
     std::vector<TTokenRun> runs;
@@ -143,7 +143,7 @@ TEST_F(RefreshTest, FillsTheWordsOfThePagesModelFromTheTokenizer) {
 }
 
 TEST_F(RefreshTest, AfterTheDirectivePassTakesTheEditorsModelAndVersion) {
-  TRefreshFacts facts;
+  TPageFacts facts;
   facts.DirectivesRan = true;
   facts.Model = 4;  // TM2B, from the file's extension: the text has no directive
   facts.Version = zirko::kVersion25;
@@ -155,21 +155,20 @@ TEST_F(RefreshTest, AfterTheDirectivePassTakesTheEditorsModelAndVersion) {
 TEST_F(RefreshTest, FailureKeepsTheTable) {
   ASSERT_TRUE(Refresh("' {$ZIRKO TM2}\r\n"));
   const int count = m_words.Count();
-  TRefreshFacts off;
-  off.HighlightOn = false;
-  TRefreshFacts tm1With25;
-  tm1With25.DirectivesRan = true;
-  tm1With25.Model = 1;
-  tm1With25.Version = zirko::kVersion25;
-  const std::pair<std::string, TRefreshFacts> failures[] = {
-      {"high 5\r\n", {}},                                 // no model directive
-      {"' {$ZIRKO TM2}\r\n' {$TBASIC 2.4}\r\n", {}},      // the scan fails
-      {"' {$ZIRKO TM2}\r\n", off},                        // highlighting off
-      {"", tm1With25},                                    // the tokenizer refuses
-      {"' {$ZIRKO TM2}" + std::string(70000, ' '), {}},  // too long for the tokenizer
+  const TPageFacts tm1With25{true, 1, zirko::kVersion25};
+  const struct {
+    std::string text;
+    TPageFacts facts;
+    bool highlightOn;
+  } failures[] = {
+      {"high 5\r\n", {}, true},                                 // no model directive
+      {"' {$ZIRKO TM2}\r\n' {$TBASIC 2.4}\r\n", {}, true},      // the scan fails
+      {"' {$ZIRKO TM2}\r\n", {}, false},                        // highlighting off
+      {"", tm1With25, true},                                    // the tokenizer refuses
+      {"' {$ZIRKO TM2}" + std::string(70000, ' '), {}, true},  // too long for the tokenizer
   };
-  for (const auto& [text, facts] : failures) {
-    EXPECT_FALSE(Refresh(text, facts)) << text.substr(0, 40);
+  for (const auto& [text, facts, highlightOn] : failures) {
+    EXPECT_FALSE(Refresh(text, facts, highlightOn)) << text.substr(0, 40);
     EXPECT_EQ(m_words.Count(), count) << text.substr(0, 40);
     EXPECT_TRUE(m_words.Lookup("GOTO"));
   }
