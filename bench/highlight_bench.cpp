@@ -142,10 +142,15 @@ BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond)->Iterations(500);
 void BM_SchemeChangeRestyle(benchmark::State& state) {
   App();
   TEditor editor;
+  const auto styledTo = [&editor] {
+    return scintilla::Send(editor.view, QsciScintillaBase::SCI_GETENDSTYLED);
+  };
   bool plain = true;
   for (auto _ : state) {
     editor.highlighter.SelectScheme(plain ? TScheme::PlainText : TScheme::Tbasic);
+    if (styledTo() != 0) state.SkipWithError("a scheme change must restyle the whole text");
     scintilla::Send(editor.view, QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    if (styledTo() != scintilla::Length(editor.view)) state.SkipWithError("text left unstyled");
     plain = !plain;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTextBytes));
