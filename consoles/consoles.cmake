@@ -8,7 +8,7 @@ if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_consoles STATIC
     ${CMAKE_CURRENT_LIST_DIR}/form/ConsoleForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form/ConsoleMain.cpp)
-  target_link_libraries(zirko_consoles PUBLIC zirko_consolerules zirko_pipe zirko_dialogs
+  target_link_libraries(zirko_consoles PUBLIC zirko_consolerules zirko_pipe zirko_ui
     Qt6::Widgets)
 
   foreach(console EditorConsole LoaderConsole)

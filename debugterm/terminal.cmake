@@ -21,6 +21,6 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/terminal/DebugTerminals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal/DebugTerminals.h)
   target_link_libraries(zirko_terminal PUBLIC
-    zirko_terminal_core zirko_identify zirko_screenview zirko_screen_settings zirko_resultlines
+    zirko_terminal_core zirko_identify zirko_screenview zirko_screen_settings zirko_report
     Qt6::Widgets)
 endif()

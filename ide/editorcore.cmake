@@ -13,11 +13,5 @@ add_library(zirko_editorcore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/SourceFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/TextBuffer.cpp)
 target_include_directories(zirko_editorcore PUBLIC ${CMAKE_CURRENT_LIST_DIR}/core)
-target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_resultlines
+target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_report
   zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model)
-
-# The module mismatch dialog's window.
-if(NOT ZIRKO_CORE_ONLY)
-  add_library(zirko_retokenize_form STATIC ${CMAKE_CURRENT_LIST_DIR}/core/RetokenizeForm.cpp)
-  target_link_libraries(zirko_retokenize_form PUBLIC zirko_editorcore zirko_dialogs Qt6::Widgets)
-endif()

@@ -5,7 +5,7 @@ add_library(zirko_pipe STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipe/PipeMaster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipe/ReceivePipedCommands.cpp)
 target_include_directories(zirko_pipe PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zirko_pipe PUBLIC Qt6::Core zirko_resultlines)
+target_link_libraries(zirko_pipe PUBLIC Qt6::Core zirko_report)
 
 add_library(zirko_editorpipe STATIC ${CMAKE_CURRENT_LIST_DIR}/pipe/EditorPipeMode.cpp)
 target_link_libraries(zirko_editorpipe PUBLIC zirko_pipe zirko_cmdline)

@@ -8,5 +8,5 @@ target_link_libraries(zirko_associations PUBLIC Qt6::Core zirko_settings PRIVATE
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_associations_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/associations/AssociationQuestion.cpp)
-  target_link_libraries(zirko_associations_ui PUBLIC zirko_associations PRIVATE zirko_dialogs)
+  target_link_libraries(zirko_associations_ui PUBLIC zirko_associations PRIVATE zirko_ui)
 endif()

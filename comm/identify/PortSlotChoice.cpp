@@ -6,7 +6,7 @@
 #include "CommMessages.h"
 #include "IdentifyConstants.h"
 #include "portlist/PortRules.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "serial/PortSlots.h"
 
 namespace {

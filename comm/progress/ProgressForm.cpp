@@ -21,7 +21,6 @@
 
 #include "portlist/PortMetrics.h"
 #include "ports/PortDiscovery.h"
-#include "settings/Settings.h"
 
 namespace {
 
@@ -144,7 +143,7 @@ void TProgressForm::BuildControls() {
   connect(m_refresh, &QPushButton::clicked, this, &TProgressForm::Refresh);
   connect(m_edit, &QPushButton::clicked, this, &TProgressForm::EditPorts);
   connect(m_ignoreTM1, &QCheckBox::clicked, this, [this](bool on) {
-    if (m_settings) m_settings->SetBoolean(TSetting::IgnoreTM1, on);
+    if (m_hooks.IgnoreTM1Changed) m_hooks.IgnoreTM1Changed(on);
   });
 }
 

@@ -21,7 +21,7 @@
 
 #include "DebugTerminals.h"
 #include "portlist/PortMetrics.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "screen/ScreenSettings.h"
 #include "screenview/ScreenView.h"
 #include "serial/Serial.h"

@@ -4,12 +4,12 @@
 #include "RetokenizeModel.h"
 
 #include "macros/MacroFile.h"
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/MsgForm.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 #include "progress/CommErrorForm.h"
 #include "identify/PortSlotChoice.h"
 #include "ports/PortDiscovery.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
 
@@ -102,9 +102,11 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
   TProgressFormHooks hooks;
   hooks.Scan = [this] { ScanAgain(); };
   hooks.Silent = &TWindowlessEditor::Silent;
+  hooks.IgnoreTM1Changed = [this](bool ignore) {
+    m_settings.SetBoolean(TSetting::IgnoreTM1, ignore);
+  };
   m_progressForm.SetHooks(std::move(hooks));
   m_progressForm.SetSearchList(&m_searchList);
-  m_progressForm.SetSettings(&m_settings);
   QObject::connect(&m_progress, &TProgressModel::CloseRequested, &m_progressForm,
                    &TProgressForm::CloseAfterRepaint);
   QObject::connect(&m_core, &TEditorCore::ProgressWanted, &m_progressForm,

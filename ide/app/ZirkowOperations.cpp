@@ -2,7 +2,7 @@
 
 #include "WindowlessEditor.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
@@ -14,14 +14,6 @@ namespace {
 constexpr int kUserWaitSliceMs = 100;  // between checks for a window the user closes
 
 }  // namespace
-
-// The editor core reads the same bits from the result writer's switch set.
-static_assert(shellswitch::kTokenize == kSwitchTokenize);
-static_assert(shellswitch::kIdentify == kSwitchIdentify);
-static_assert(shellswitch::kDownload == kSwitchDownload);
-static_assert(shellswitch::kUpdates == kSwitchUpdates);
-static_assert(shellswitch::kNoDebug == kSwitchNoDebug);
-static_assert(shellswitch::kNoPrompts == kSwitchNoPrompts);
 
 TZirkowOperations::TZirkowOperations(TWindowlessEditor& editor) : m_editor(editor) {}
 

@@ -13,15 +13,10 @@ TEditorCore::~TEditorCore() = default;
 
 bool TEditorCore::Interactive() const { return !BatchOperation(); }
 
-bool TEditorCore::BatchOperation() const {
-  using namespace shellswitch;
-  return (m_services.Results.SwitchSet() & (kTokenize | kIdentify | kDownload)) != 0;
-}
+bool TEditorCore::BatchOperation() const { return m_services.Results.BatchOperation(); }
 
 bool TEditorCore::DirectiveBoxesSuppressed() const {
-  using namespace shellswitch;
-  return m_services.Results.OutputHandle() != kInvalidHandle &&
-         (m_services.Results.SwitchSet() & (kNoPrompts | kTokenize | kDownload)) != 0;
+  return m_services.Results.DirectiveBoxesSuppressed();
 }
 
 void TEditorCore::ReportError(const QString& message) {
@@ -41,7 +36,7 @@ bool TEditorCore::CheckSourceSize() {
 }
 
 bool TEditorCore::SwitchGiven(std::uint32_t switchBit) const {
-  return (m_services.Results.SwitchSet() & switchBit) != 0;
+  return m_services.Results.SwitchGiven(switchBit);
 }
 
 bool TEditorCore::IgnoreTM1() const { return m_services.Settings.Boolean(TSetting::IgnoreTM1); }

@@ -10,7 +10,7 @@
 #include "ShellModels.h"
 #include "SlotResults.h"
 
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "settings/SettingFormats.h"
 
 #include <QObject>
@@ -28,16 +28,6 @@ class TSettings;
 namespace zirko {
 class TTokenizer;
 }
-
-// Own bits of the command-line switches in the result writer's switch set.
-namespace shellswitch {
-inline constexpr std::uint32_t kTokenize = 0x004;
-inline constexpr std::uint32_t kIdentify = 0x008;
-inline constexpr std::uint32_t kDownload = 0x010;
-inline constexpr std::uint32_t kUpdates = 0x020;
-inline constexpr std::uint32_t kNoDebug = 0x040;
-inline constexpr std::uint32_t kNoPrompts = 0x080;
-}  // namespace shellswitch
 
 // A status the window shows in its status bar; batch and pipe modes ignore it.
 enum class TStatusPanel : int { Downloaded = 3, Result = 4 };

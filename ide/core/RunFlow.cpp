@@ -56,7 +56,7 @@ bool TEditorCore::Scan(int model, const QString& target) {
 }
 
 void TEditorCore::CloseProgressUnlessIdentifying() {
-  if (!SwitchGiven(shellswitch::kIdentify)) m_progress->RequestClose();
+  if (!SwitchGiven(kSwitchIdentify)) m_progress->RequestClose();
 }
 
 TModuleOutcome TEditorCore::ChooseModule(bool noRetokenize) {
@@ -88,7 +88,7 @@ TModuleOutcome TEditorCore::ChooseModule(bool noRetokenize) {
     return {};
   }
   if (matching == 0) {
-    const bool batchIdentify = SwitchGiven(shellswitch::kIdentify);
+    const bool batchIdentify = SwitchGiven(kSwitchIdentify);
     if (noRetokenize || batchIdentify) {
       if (batchIdentify && !noRetokenize)
         m_services.Results.WriteResultLine(TResultTag::Event,
@@ -106,7 +106,7 @@ TModuleOutcome TEditorCore::ChooseModule(bool noRetokenize) {
   }
   if (matching > 1) {
     m_progress->RequestClose();
-    if (SwitchGiven(shellswitch::kNoPrompts)) {
+    if (SwitchGiven(kSwitchNoPrompts)) {
       m_services.Results.WriteResultLine(
           TResultTag::Error,
           QStringLiteral("306-Duplicate devices found.  Select COM port of desired unit."));
@@ -178,7 +178,7 @@ bool TEditorCore::Download(int row) {
   request.Model = ModuleModel(model);
   request.VersionText = m_progress->Cell(row, TProgressColumn::Version).toStdString();
   request.NeedsTerminal = choice.Debug;
-  request.TerminalSuppressed = SwitchGiven(shellswitch::kNoDebug);
+  request.TerminalSuppressed = SwitchGiven(kSwitchNoDebug);
   for (int slot = 0; slot < kProgramSlots; ++slot) {
     const TEditorPage* page = m_project.ProgramPages[slot];
     if (!page) continue;
@@ -192,7 +192,7 @@ bool TEditorCore::Download(int row) {
     if (m_project.Selected[slot]) request.Programs.push_back({slot, &program});
   }
   m_progress->AssignProgressBars(bars);
-  m_progress->SetProgressLines(SwitchGiven(shellswitch::kUpdates));
+  m_progress->SetProgressLines(SwitchGiven(kSwitchUpdates));
   TDownloadHooks hooks;
   hooks.SlotDone = [this](int slot, bool ok) { SlotDownloaded(slot, ok); };
   if (OpenTerminal)
@@ -218,7 +218,7 @@ bool TEditorCore::Identify() {
   if (!m_searchList || !m_progress) return false;
   emit ProgressWanted(false);
   if (!Scan(kNoModel, ComPortSetting())) return false;
-  if (!SwitchGiven(shellswitch::kIdentify)) return true;
+  if (!SwitchGiven(kSwitchIdentify)) return true;
   const TKindCounts counts = CountModules(*m_progress);
   const bool found = std::any_of(counts.begin(), counts.end(), [](int n) { return n > 0; });
   if (found)

@@ -2,7 +2,7 @@
 
 #include "PipeConstants.h"
 
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 #include <QString>
 

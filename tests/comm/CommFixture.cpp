@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 void EnsureQtApp() {
   static int argc = 1;

@@ -10,7 +10,7 @@
 #include "Identify.h"
 #include "PortSlotChoice.h"
 #include "progress/ProgressModel.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 

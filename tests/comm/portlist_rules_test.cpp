@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "portlist/PortMetrics.h"
+#include "portlist/RulesMigration.h"
 
 namespace {
 
@@ -242,6 +243,23 @@ TEST(PortNames, PortIdAndDescriptionFromFriendlyNames) {
   EXPECT_FALSE(NamesComPort("x (com3)"));
   EXPECT_EQ(PortNumberOf("COM17"), 17);
   EXPECT_EQ(PortNumberOf("AUTO"), 0);
+}
+
+TEST(CustomPortRulesTest, TurnsPortNumbersIntoPortIdRules) {
+  const struct {
+    const char* customPorts;
+    const char* rules;
+  } cases[] = {
+      {"", ""},
+      {"COM1,COM4", ",+1,+4"},
+      {"com3", ",+3"},
+      {"COM1,COM4,", ",+1,+4"},
+      {"COM-2", ",-2"},
+      {"5 7;COM0", ",+5,+7,+0"},
+      {"COMX", ""},
+      {"COMCOM2", ",+2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CustomPortRules(c.customPorts), c.rules) << c.customPorts;
 }
 
 }  // namespace

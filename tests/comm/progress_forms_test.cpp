@@ -11,13 +11,11 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 #include "portlist/PortMetrics.h"
 #include "progress/CommErrorForm.h"
 #include "progress/ProgressForm.h"
-#include "settings/Settings.h"
 
 namespace {
 
@@ -89,9 +87,7 @@ class ProgressFormTest : public ::testing::Test {
   static void SetUpTestSuite() { App(); }  // before the form of the fixture is built
 
   void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
     m_form.SetSearchList(&m_ports.List());
-    m_form.SetSettings(&m_settings);
   }
   void TearDown() override { m_form.hide(); }
 
@@ -102,8 +98,6 @@ class ProgressFormTest : public ::testing::Test {
   }
   QPushButton* Button(const char* name) { return m_form.findChild<QPushButton*>(name); }
 
-  QTemporaryDir m_dir;
-  TSettings m_settings{m_dir.filePath("Zirko.ini")};
   TListedPorts m_ports;
   TProgressModel m_model;
   TProgressForm m_form{m_model};
@@ -181,18 +175,15 @@ TEST_F(ProgressFormTest, RefreshAndEditPortsRebuildFromTheListAndScanAgain) {
   EXPECT_FALSE(Button("EditButton")->isEnabled());
 }
 
-TEST_F(ProgressFormTest, TickingIgnoreTM1StoresThePreference) {
-  CountingHooks();
-  m_settings.SetBoolean(TSetting::IgnoreTM1, true);
-  m_settings.Save();
-  ASSERT_FALSE(m_settings.Changed());
-  m_form.ShowFor(false, true, {}, false, m_settings.Boolean(TSetting::IgnoreTM1));
+TEST_F(ProgressFormTest, TickingIgnoreTM1TellsTheHook) {
+  std::vector<bool> ticks;
+  m_form.SetHooks({nullptr, nullptr, [] { return true; },
+                   [&](bool ignore) { ticks.push_back(ignore); }});
+  m_form.ShowFor(false, true, {}, false, true);
   ASSERT_TRUE(m_form.IgnoreTM1Box()->isChecked());
   m_form.IgnoreTM1Box()->click();
-  EXPECT_FALSE(m_settings.Boolean(TSetting::IgnoreTM1));
-  EXPECT_TRUE(m_settings.Changed());
   m_form.IgnoreTM1Box()->click();
-  EXPECT_TRUE(m_settings.Boolean(TSetting::IgnoreTM1));
+  EXPECT_EQ(ticks, (std::vector<bool>{false, true}));
 }
 
 TEST_F(ProgressFormTest, PlacedOnTheMainWindowOrTheScreen) {

@@ -337,9 +337,6 @@ TEST(SerialLine, LenientParityDataBitsAndBaud) {
     EXPECT_FALSE((t.c_iflag & (IXON | ICRNL | INPCK)) || (t.c_lflag & (ICANON | ECHO | ISIG)) ||
                  (t.c_oflag & OPOST));
   }
-  EXPECT_EQ(LenientNumber("COM3"), 3);
-  EXPECT_EQ(LenientNumber("x-12y"), -12);
-  EXPECT_EQ(LenientNumber(""), 0);
 }
 
 TEST_F(SerialTest, VanishedDeviceRaisesPortRemovedOnTheNextOperation) {

@@ -2,7 +2,7 @@
 #include "form/ConsoleForm.h"
 #include "form/ConsoleMain.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 #include "pipe/PipeIo.h"
 
 #include <QApplication>

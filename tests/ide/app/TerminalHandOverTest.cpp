@@ -10,8 +10,8 @@
 #include "CommFixture.h"
 
 #include "cmdline/CommandLine.h"
-#include "dialogs/DisplayPlatform.h"
-#include "resultlines/ResultLines.h"
+#include "ui/DisplayPlatform.h"
+#include "report/ResultLines.h"
 #include "settings/Settings.h"
 #include "screenview/ScreenView.h"
 #include "terminal/DebugForm.h"

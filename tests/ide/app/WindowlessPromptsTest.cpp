@@ -7,14 +7,14 @@
 
 #include "CommFixture.h"
 
-#include "RetokenizeForm.h"
+#include "app/RetokenizeForm.h"
 #include "RetokenizeModel.h"
 #include "ShellModels.h"
 
 #include "cmdline/CommandLine.h"
 #include "cmdline/Switches.h"
-#include "dialogs/DisplayPlatform.h"
-#include "resultlines/ResultLines.h"
+#include "ui/DisplayPlatform.h"
+#include "report/ResultLines.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

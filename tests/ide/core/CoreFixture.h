@@ -101,7 +101,7 @@ class CoreTest : public ::testing::Test {
   }
 
   // Batch and pipe operations: /Tokenize with the output redirected.
-  void Batch(std::uint32_t switches = shellswitch::kTokenize) { m_writer.SetSwitchSet(switches); }
+  void Batch(std::uint32_t switches = kSwitchTokenize) { m_writer.SetSwitchSet(switches); }
 
   QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
   QString WriteFile(const QString& name, const QByteArray& bytes) const {

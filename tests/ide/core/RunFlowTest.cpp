@@ -114,7 +114,7 @@ TEST_F(RunTest, DuplicateModulesAreChosenInTheProgressWindow) {
   const std::vector<std::string> scanned = {Success(), "INF:552-PORT=COM93" + tm1,
                                             "INF:552-PORT=COM94" + tm1};
   // With /NoPrompts nobody is asked.
-  ResultWriter().SetSwitchSet(shellswitch::kDownload | shellswitch::kNoPrompts);
+  ResultWriter().SetSwitchSet(kSwitchDownload | kSwitchNoPrompts);
   EXPECT_FALSE(m_core->Run());
   std::vector<std::string> expected = scanned;
   expected.push_back("ERR:306-Duplicate devices found.  Select COM port of desired unit.");
@@ -265,7 +265,7 @@ TEST_F(RunTest, TM2BProjectOfTwoProgramsGoesIntoSlotsZeroAndOne) {
         "  PAUSE 100\r\n"
         "  GOTO start\r\n",
         "main.tmb");
-  ResultWriter().SetSwitchSet(shellswitch::kUpdates);
+  ResultWriter().SetSwitchSet(kSwitchUpdates);
   ASSERT_TRUE(m_core->Run()) << ::testing::PrintToString(Lines());
   ASSERT_EQ(m_core->CurrentModel(), kTM2B);
   const TSlotResult& main = m_core->SlotResults().At(kTM2B, 0);
@@ -302,7 +302,7 @@ TEST_F(RunTest, BatchIdentifyReportsEachPortAndWhetherModulesWereFound) {
   m_ports.Add(88, {"--model", "TM2B", "--firmware", "1.3"});
   m_ports.Add(89, {"--model", "none"});
   Start("' nothing\r\n", "notes.txt");
-  ResultWriter().SetSwitchSet(shellswitch::kIdentify | shellswitch::kNoPrompts);
+  ResultWriter().SetSwitchSet(kSwitchIdentify | kSwitchNoPrompts);
   EXPECT_TRUE(m_core->Identify());
   EXPECT_EQ(Sorted(Lines(), 0, 2),
             (std::vector<std::string>{

@@ -1,6 +1,6 @@
 #include "ErrorBox.h"
 
-#include "MsgForm.h"
+#include "ui/MsgForm.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // A program started without any display: it must come up offscreen and never wait.
-#include "dialogs/CustomDialog.h"
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/MsgForm.h"
+#include "ui/CustomDialog.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The error reporter's box in windowed use.
 
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 inline constexpr const char* kErrorBoxTitle = "Error";
 

@@ -1,7 +1,5 @@
 #include "ResultLines.h"
 
-#include "settings/SettingFormats.h"
-
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -86,7 +84,12 @@ bool TResultWriter::Redirected() const {
 }
 
 bool TResultWriter::PromptsSuppressed() const {
-  return (m_switches & (kSwitchNoPrompts | kSwitchTokenize)) != 0 && Redirected();
+  return SwitchGiven(kSwitchNoPrompts | kSwitchTokenize) && Redirected();
+}
+
+bool TResultWriter::DirectiveBoxesSuppressed() const {
+  return m_output != kInvalidHandle &&
+         SwitchGiven(kSwitchNoPrompts | kSwitchTokenize | kSwitchDownload);
 }
 
 void TResultWriter::WriteResultLine(TResultTag tag, QStringView message) const {

@@ -1,9 +1,9 @@
 // The module mismatch dialog's window over its model, offscreen.
 
 #include "TestApplication.h"
-#include "RetokenizeForm.h"
+#include "app/RetokenizeForm.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 #include <QTemporaryFile>
 

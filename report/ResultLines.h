@@ -2,6 +2,9 @@
 // Result lines on the standard output and the error reporter. A result line is SOH, a
 // four-character tag, the message, CR LF, and EOT when the message's number is below 501.
 
+#include "LenientNumber.h"
+#include "SwitchBits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -17,10 +20,6 @@ inline constexpr int kResultLineBytes = 1024;  // whole line, framing included
 inline constexpr int kFirstNoticeNumber = 501;  // notices and progress never end a reply
 inline constexpr char kStartOfLine = 0x01;
 inline constexpr char kEndOfReply = 0x04;
-
-// Own bits of the command-line switches that suppress prompts.
-inline constexpr std::uint32_t kSwitchTokenize = 0x004;
-inline constexpr std::uint32_t kSwitchNoPrompts = 0x080;
 
 // The leading number of a numbered message ("304-EEPROM verify failure!" gives 304), 0 when
 // there is none.
@@ -51,8 +50,16 @@ class TResultWriter {
   // The output is valid and is not the same file as the input, so a terminal alone is not
   // redirected while files and pipes are.
   bool Redirected() const;
-  // /NoPrompts or /Tokenize was given and the results go somewhere other than the terminal.
+  // The run modes, each read from the switch set here and nowhere else.
+  bool SwitchGiven(std::uint32_t switchBit) const { return (m_switches & switchBit) != 0; }
+  // /Tokenize, /Identify or /Download: a batch or pipe operation runs, nobody is typing.
+  bool BatchOperation() const { return SwitchGiven(kSwitchOperations); }
+  // /NoPrompts or /Tokenize was given and the results go somewhere other than the terminal:
+  // no box, question or dialog.
   bool PromptsSuppressed() const;
+  // Directive errors keep their box out of a download as well, and need only a valid output
+  // (a download's prompts are otherwise allowed, its directive errors are not).
+  bool DirectiveBoxesSuppressed() const;
 
   // One write call; failures (a closed reader included) are ignored.
   void WriteResultLine(TResultTag tag, QStringView message) const;

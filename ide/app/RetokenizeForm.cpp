@@ -1,6 +1,6 @@
 #include "RetokenizeForm.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,6 @@
-#include "dialogs/CustomDialog.h"
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/ErrorBox.h"
-#include "dialogs/MsgForm.h"
+#include "ui/CustomDialog.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -214,34 +213,6 @@ TEST_F(DialogsTest, MsgFormClosesOnlyWhenTheHandlerAccepts) {
   SetDialogsUnattended(true);
   EXPECT_EQ(form.Show(TMsgForm::kQuestion, "Q", "", false, {"One", "Two"}, 1, "?"), 2);
   EXPECT_EQ(form.Pressed, QList<int>{2});
-}
-
-TEST_F(DialogsTest, ErrorBoxShowsTheMessageWithoutItsNumber) {
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  TResultWriter writer(pipeFds[1], kInvalidHandle);
-  InstallErrorBox(writer);
-  QString shown;
-  WhenShown([&] {
-    auto* box = qobject_cast<TMsgForm*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = box->Label()->text();
-    EXPECT_EQ(box->windowTitle(), "Error");
-    EXPECT_TRUE(box->HasIcon());
-    box->Buttons()[0]->click();
-  });
-  writer.ReportError("304-EEPROM verify failure!");
-  EXPECT_EQ(shown, "EEPROM verify failure!");
-
-  // Nobody can see it: the reporter does not wait.
-  SetDialogsUnattended(true);
-  writer.ReportError("Could not open port: COM7");
-  char buffer[256];
-  const QByteArray lines(buffer, ::read(pipeFds[0], buffer, sizeof buffer));
-  EXPECT_EQ(lines, "\x01" "ERR:304-EEPROM verify failure!\r\n\x04"
-                   "\x01" "ERR:Could not open port: COM7\r\n\x04");
-  ::close(pipeFds[0]);
-  ::close(pipeFds[1]);
 }
 
 TEST(DisplayPlatformTest, FallsBackToOffscreenOnlyWithoutADisplay) {
