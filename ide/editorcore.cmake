@@ -1,11 +1,14 @@
-# The editor's flows without windows: pages, files, directives, projects and compiles.
+# The editor's flows without windows: pages and files, directives, projects and compiles,
+# Run and Identify, behind the TEditorCore façade.
 add_library(zirko_editorcore STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/core/CoreContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/DirectivePass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorCore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/EditorMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorPrompts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/core/ProjectCompile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/ProjectCompiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RetokenizeModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RunFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ShellModels.cpp

@@ -112,14 +112,14 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
   QObject::connect(&m_core, &TEditorCore::ProgressWanted, &m_progressForm,
                    [this](bool downloadMode) { ShowProgress(downloadMode); });
   m_core.SetCommunication(&m_searchList, &m_progress);
-  m_core.OpenTerminal = [this](int place, int model, bool bringToFront) {
+  m_core.SetTerminalOpener([this](int place, int model, bool bringToFront) {
     m_terminals.OpenTerminal(place, TerminalModeOf(model), model, bringToFront);
-  };
+  });
   m_core.Pages().NewPage(true);
 }
 
 TWindowlessEditor::~TWindowlessEditor() {
-  m_core.OpenTerminal = nullptr;
+  m_core.SetTerminalOpener(nullptr);
   SetMarkerDescriptionLookup(nullptr);
 }
 

@@ -218,9 +218,9 @@ TEST_F(RunTest, DebugProgramHandsThePortToATerminal) {
   m_ports.Add(99, {"--model", "TM1"});
   Start(QByteArray(kCounter) + "  DEBUG #count\r\n");
   std::vector<std::tuple<int, int, bool>> opened;
-  m_core->OpenTerminal = [&](int place, int model, bool bringToFront) {
+  m_core->SetTerminalOpener([&](int place, int model, bool bringToFront) {
     opened.push_back({place, model, bringToFront});
-  };
+  });
   ASSERT_TRUE(m_core->Run());
   EXPECT_EQ(opened, (std::vector<std::tuple<int, int, bool>>{{1, kTM1, true}}));
   EXPECT_EQ(Lines().back(), "EVT:352-Download successful!");
