@@ -7,11 +7,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowStart.cpp)
   target_include_directories(zirko_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(zirko_app PUBLIC zirko_editorpipe zirko_editorcore
-    zirko_ui zirko_progress_forms zirko_terminal zirko_macros_ui zirko_portlist
-    zirko_portwatch
-    zirko_settings
-    Qt6::Widgets)
+  target_link_libraries(zirko_app PUBLIC zirko_shell zirko_editorpipe Qt6::Widgets)
 
   add_executable(Zirkow ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)
   target_link_libraries(Zirkow PRIVATE zirko_app)

@@ -28,7 +28,7 @@ constexpr int kExitWindowUnavailable = 2;
 // The result lines are the outcome; the exit code is always 0.
 int RunBatch(TSettings& settings, const TRunState& state) {
   TWindowlessEditor editor(settings, false);
-  TZirkowOperations operations(editor);
+  TZirkowOperations operations(editor.Shell());
   operations.Execute(state);
   operations.WaitForFirstTerminal();
   return 0;
@@ -36,7 +36,7 @@ int RunBatch(TSettings& settings, const TRunState& state) {
 
 int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& context) {
   TWindowlessEditor editor(settings, true);
-  TZirkowOperations operations(editor);
+  TZirkowOperations operations(editor.Shell());
   TEditorPipeMode pipeMode(ResultWriter(), state, context);
   try {
     pipeMode.Start();

@@ -155,7 +155,7 @@ TEST(WindowlessMismatchProject, ChoosingASingleProgramModelLeavesNoPageOpen) {
       form->ModelButton(kTM2)->click();
   });
   chooser.start(10);
-  TZirkowOperations(editor).Execute(state);
+  TZirkowOperations(editor.Shell()).Execute(state);
   chooser.stop();
   SetDialogsUnattended(std::nullopt);
   ResultWriter().SetSwitchSet(0);
