@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "blocks.h"
 #include "constant_eval.h"
 #include "context.h"
 
@@ -24,8 +25,6 @@ enum ESelectState : std::uint16_t {
 bool IsCondIf(const TNestEntry& entry) {
   return entry.Kind == nkBlockIf || entry.Kind == nkBlockIfElse;
 }
-
-bool IsLineEnd(const TElement& element) { return element.Kind == ekEndOfLine; }
 
 bool IsWord(const TElement& element, EElementKind kind, EInstruction word) {
   return element.Kind == kind && element.Value == word;

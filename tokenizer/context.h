@@ -2,6 +2,7 @@
 // All state of the second-generation compiler, created once for the process and passed
 // explicitly to every pass.
 
+#include "blocks.h"
 #include "condcomp.h"
 #include "declarations.h"
 #include "elements.h"

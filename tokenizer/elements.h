@@ -124,6 +124,21 @@ inline void BackElement(TTokenizerContext& ctx);
 // Index of the element the last NextElement returned.
 inline int LastElementIndex(const TTokenizerContext& ctx);
 
+// An end of line (or the end of the list).
+inline bool IsLineEnd(const TElement& element);
+
+// Index of the element the next read returns (EndMark when none is left).
+inline int PeekIndex(TTokenizerContext& ctx);
+
+// A place in the element list to come back to after looking ahead.
+struct TReadMark {
+  int Cursor;
+  std::int32_t ErrorStart;
+  std::int32_t ErrorLength;
+};
+inline TReadMark MarkRead(const TTokenizerContext& ctx);
+inline void ReturnTo(TTokenizerContext& ctx, const TReadMark& mark);
+
 // A read with the cursor at or past the end mark: the end-of-list line end.
 TElement ReadPastEnd(TTokenizerContext& ctx);
 

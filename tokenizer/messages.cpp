@@ -126,8 +126,10 @@ constexpr std::array<const char*, kMessageCount> kMessages = {
     "230-'ELSEIF' not allowed after 'ELSE'",
     "231-Invalid TBASIC version number.  Must be 1.0 for TM1 module",
     "232-Invalid TBASIC version number.  Must be 2.0 or 2.5 for TM2-type modules.",
+    "246-Internal tokenizer error",
+    "247-Not enough memory to tokenize",
 };
-static_assert(static_cast<int>(EMessage::InvalidTm2Version) == kMessageCount - 1,
+static_assert(static_cast<int>(EMessage::OutOfMemory) == kMessageCount - 1,
               "the message table follows EMessage");
 
 }  // namespace

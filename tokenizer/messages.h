@@ -127,8 +127,10 @@ enum class EMessage : std::uint8_t {
   ElseIfAfterElse,                     // 230
   InvalidTm1Version,                   // 231
   InvalidTm2Version,                   // 232
+  InternalError,                       // 246, a defect in the tokenizer itself
+  OutOfMemory,                         // 247
 };
-inline constexpr int kMessageCount = 119;
+inline constexpr int kMessageCount = 121;
 
 // The numbered text of a message, exactly as users see it.
 const char* MessageText(EMessage message);

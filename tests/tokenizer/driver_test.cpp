@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "context.h"
+#include "driver.h"
 #include "models.h"
 #include "tokenizer_test_support.h"
 
@@ -199,8 +202,40 @@ TEST_F(DriverTest, ArbitraryBytesGiveANumberedMessage) {
     EXPECT_FALSE(m_tokenizer.Tokenize(false, false, false));
     const TTokenizeRecord& record = m_tokenizer.Record();
     EXPECT_GT(test::MessageNumber(record), 0);
+    EXPECT_NE(test::MessageNumber(record), 246) << "no input reaches a defect";
     EXPECT_LE(record.ErrorStart + record.ErrorLength, record.SourceLength + 1);
   }
+}
+
+// The guard keeps the tokenizer's own errors and memory failures inside the record.
+TEST_F(DriverTest, GuardTurnsOwnErrorsAndMemoryFailuresIntoMessages) {
+  TTokenizeRecord& record = m_tokenizer.Record();
+  record.ErrorText = "";
+  EXPECT_FALSE(RunGuarded(record, [&] {
+    record.ErrorText = MessageText(EMessage::UndefinedSymbol);
+    throw ETokenizeError(record.ErrorText);
+  }));
+  EXPECT_EQ(test::MessageNumber(record), 110);
+  EXPECT_FALSE(RunGuarded(record, [] { throw std::bad_alloc(); }));
+  EXPECT_EQ(record.Succeeded, 0);
+  EXPECT_EQ(test::MessageNumber(record), 247);
+  EXPECT_TRUE(RunGuarded(record, [] {}));
+  EXPECT_EQ(record.Succeeded, 1);
+}
+
+// Any other exception is a defect: stopped where the sanitizers run, a numbered message
+// elsewhere.
+TEST_F(DriverTest, GuardReportsADefect) {
+  TTokenizeRecord& record = m_tokenizer.Record();
+  const auto defect = [] { throw std::logic_error("a pass went wrong"); };
+#ifdef ZIRKO_ABORT_ON_DEFECT
+  EXPECT_DEATH(RunGuarded(record, defect), "a pass went wrong");
+#else
+  EXPECT_FALSE(RunGuarded(record, defect));
+  EXPECT_EQ(record.Succeeded, 0);
+  EXPECT_EQ(test::MessageNumber(record), 246);
+  EXPECT_EQ(record.ErrorLength, 0);
+#endif
 }
 
 }  // namespace
