@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "elements.h"
@@ -413,6 +414,11 @@ std::string CheckInput(TTokenizer& tokenizer, std::span<const std::uint8_t> inpu
     CheckOversize(check, tokenizer, -1);
   }
   return failure;
+}
+
+std::string CheckTokenizerInput(std::span<const std::uint8_t> input) {
+  static const auto tokenizer = std::make_unique<TTokenizer>();
+  return CheckInput(*tokenizer, input);
 }
 
 }  // namespace zirko::fuzz

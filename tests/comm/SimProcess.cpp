@@ -219,19 +219,3 @@ std::vector<TBytes> PacketsOfImage(const TBytes& image) {
   return packets;
 }
 
-TTempDir::TTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zirko-test-XXXXXX").string();
-  if (mkdtemp(pattern.data())) m_path = pattern;
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}

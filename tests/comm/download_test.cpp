@@ -81,7 +81,7 @@ class DownloadTest : public ::testing::Test {
 
   nlohmann::json SimLog() {
     m_ports.Sim(0).Stop();
-    return nlohmann::json::parse(ReadFileText(m_ports.LogPath(0)), nullptr, false);
+    return nlohmann::json::parse(TTempFolder::Read(m_ports.LogPath(0)), nullptr, false);
   }
 
   TSimPorts m_ports;

@@ -21,7 +21,7 @@ namespace {
 
 std::string ReceivedBy(TSimPorts& ports, int index) {
   ports.Sim(index).Stop();
-  auto log = nlohmann::json::parse(ReadFileText(ports.LogPath(index)), nullptr, false);
+  auto log = nlohmann::json::parse(TTempFolder::Read(ports.LogPath(index)), nullptr, false);
   return log.is_object() ? log["received"].get<std::string>() : "no log";
 }
 

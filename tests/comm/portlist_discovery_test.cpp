@@ -16,7 +16,7 @@ std::string Listed(const TPortMetrics& m) {
 
 class PortListDiscoveryTest : public testing::Test {
  protected:
-  TTempDir temp;
+  TTempFolder temp;
   TPtyPair a, b, c;
   void SetUp() override {
     ASSERT_TRUE(a.Ok() && b.Ok() && c.Ok());

@@ -81,7 +81,7 @@ TEST(SimLine, GarbageReplacesTheAnswerButKeepsTheEcho) {
 
 nlohmann::json StopAndReadLog(TSimProcess& sim, const std::string& logPath) {
   EXPECT_EQ(sim.Stop(), 0);
-  return nlohmann::json::parse(ReadFileText(logPath), nullptr, false);
+  return nlohmann::json::parse(TTempFolder::Read(logPath), nullptr, false);
 }
 
 TBytes SampleImage() {
@@ -96,7 +96,7 @@ TBytes SampleImage() {
 TEST(SimDownload, StoresPacketsOfTheSelectedSlotAndLogsEverything) {
   for (bool paced : {false, true}) {
     SCOPED_TRACE(paced ? "paced" : "unpaced");
-    TTempDir dir;
+    TTempFolder dir;
     std::string log = dir.Path() + "/sim.json";
     std::vector<std::string> args{"--model", "TM2B", "--log", log};
     if (paced) args.insert(args.end(), {"--pace", "115200"});
@@ -154,7 +154,7 @@ const TPacketFault kPacketFaults[] = {
 TEST(SimDownload, PacketFaultsStrikeTheNumberedPacket) {
   for (const TPacketFault& f : kPacketFaults) {
     SCOPED_TRACE(f.Name);
-    TTempDir dir;
+    TTempFolder dir;
     std::string log = dir.Path() + "/sim.json";
     std::vector<std::string> args{"--model", "TM2", "--log", log};
     args.insert(args.end(), f.Args.begin(), f.Args.end());
@@ -176,7 +176,7 @@ TEST(SimDownload, PacketFaultsStrikeTheNumberedPacket) {
 }
 
 TEST(SimDownload, VanishingDeviceHangsUpTheLineAndWithdrawsItsPort) {
-  TTempDir runtime;
+  TTempFolder runtime;
   TSimProcess sim({"--model", "TM2B", "--vanish-at", "2", "--com", "77"},
                   {"XDG_RUNTIME_DIR=" + runtime.Path()});
   // --portmap is always given by TSimProcess, so no ports.d file here; that is tested below.
@@ -196,7 +196,7 @@ TEST(SimDownload, VanishingDeviceHangsUpTheLineAndWithdrawsItsPort) {
 
 // TM1: bootloader sync at 4800, then AAh, 256 echoed image bytes and FFh.
 TEST(SimTM1, SendsSyncAndTakesTheImageByteByByte) {
-  TTempDir dir;
+  TTempFolder dir;
   std::string log = dir.Path() + "/sim.json";
   TSimProcess sim({"--model", "TM1", "--firmware", "1.4", "--output", "Hi\\r\\n", "--log", log});
   TRawPort port(sim.DevicePath(), 4800);
@@ -255,7 +255,7 @@ TEST(SimTM1, ReopeningThePortRestartsTheBootloader) {
 }
 
 TEST(SimAnnounce, WritesThePortLineToPortsDAndRemovesItOnExit) {
-  TTempDir runtime;
+  TTempFolder runtime;
   std::string dir = runtime.Path() + "/zirko/ports.d";
   std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtime.Path()};
   // TSimProcess adds --portmap; a later --portmap-free start needs the plain spawn below.
@@ -284,7 +284,7 @@ TEST(SimAnnounce, WritesThePortLineToPortsDAndRemovesItOnExit) {
   close(out[0]);
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.path().extension() == ".port") files.push_back(ReadFileText(e.path()));
+    if (e.path().extension() == ".port") files.push_back(TTempFolder::Read(e.path()));
   ASSERT_EQ(files.size(), 2u);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files[0].substr(0, 6), "COM50 ");

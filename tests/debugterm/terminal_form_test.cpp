@@ -502,8 +502,8 @@ TEST_F(TerminalForm, PortLentByAClosedTerminalIsClosedOnItsReturn) {
   EXPECT_FALSE(PortSlot(1).Opened());
   EXPECT_FALSE(m_terminals.Exists(1));
   sim->Stop();
-  EXPECT_NE(ReadFileText(log).find("\"received\": \"\""), std::string::npos)
-      << "keys typed while the port was lent are not sent: " << ReadFileText(log);
+  EXPECT_NE(TTempFolder::Read(log).find("\"received\": \"\""), std::string::npos)
+      << "keys typed while the port was lent are not sent: " << TTempFolder::Read(log);
 }
 
 // The final byte of a download goes out while the terminal's event thread keeps off the port.

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "ThreadWaits.h"
 #include "WaitUntil.h"
 #include "macros/MacroSet.h"
 #include "serial/Serial.h"
@@ -212,10 +213,13 @@ TEST_F(TerminalSession, ReleasingThePortForAnotherForgetsItsName) {
 // An error box shown during a port call lets the window thread stop the event thread while
 // it holds the port lock that the event thread is waiting for.
 TEST_F(TerminalSession, StopsWhileTheWindowThreadHoldsThePort) {
+  const std::vector<pid_t> before = test::ThreadIds();
   Open();
+  const std::vector<pid_t> eventThread = test::ThreadsSince(before);
+  ASSERT_FALSE(eventThread.empty());
   std::lock_guard lock(TerminalPortLock(1));
   m_pty.Write("x");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread reaches the lock
+  ASSERT_TRUE(test::WaitUntilLocking(eventThread)) << "the thread reaches the lock";
   m_session.TerminateThread();
   EXPECT_FALSE(m_session.ThreadRunning());
 }

@@ -55,7 +55,7 @@ TEST(PortLines, ParsesComNamePathAndDescription) {
 // makes a device path go away for sure.
 class PortFilesTest : public testing::Test {
  protected:
-  TTempDir temp;
+  TTempFolder temp;
   TPtyPair firstPty, secondPty;
   std::string first, second;  // device paths
   void SetUp() override {

@@ -42,7 +42,7 @@ TEST(ElapsedText, WholeDaysHoursAndMinutes) {
 
 class CrashMarkerTest : public testing::Test {
  protected:
-  TTempDir temp;
+  TTempFolder temp;
   void SetUp() override {
     ::setenv("XDG_DATA_HOME", (temp.Path() + "/data").c_str(), 1);
     InitMarkerFolder("2.5.3");

@@ -14,6 +14,7 @@
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 #include "serial/SerialLine.h"
+#include "ThreadWaits.h"
 #include "serial_test_support.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ constexpr long long kHangBoundMs = 3000;
 class SerialTest : public testing::Test {
  protected:
   TPtyPair pty;
-  TTempDir temp;
+  TTempFolder temp;
   TSerial serial;
   std::vector<std::string> reported;
 
@@ -194,8 +195,8 @@ TEST_F(SerialTest, ReadsBytesAndBlocksWithinTheirTimeOuts) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(serial.Buffer()), 2), "lo");
 
   // A byte arriving during the wait ends it.
-  std::thread late([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::thread late([this, reader = test::ThreadId()] {
+    EXPECT_TRUE(test::WaitUntilPolling(reader));
     pty.Send("!");
   });
   EXPECT_EQ(serial.ReadByte(2000), '!');
@@ -370,8 +371,8 @@ TEST_F(SerialTest, MarkRemovedOnlyMarksAnOpenPort) {
 
 TEST_F(SerialTest, WaitEventSeesInputAndEndsOnCancel) {
   OpenCom7();
-  std::thread sender([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::thread sender([this, waiter = test::ThreadId()] {
+    EXPECT_TRUE(test::WaitUntilPolling(waiter));
     pty.Send("x");
   });
   EXPECT_EQ(serial.WaitEvent(kEventRxChar | kEventCts | kEventDsr), kEventRxChar);
@@ -382,15 +383,14 @@ TEST_F(SerialTest, WaitEventSeesInputAndEndsOnCancel) {
   EXPECT_EQ(serial.WaitEvent(kEventTxEmpty), kEventTxEmpty);
   pty.Receive(1);
 
-  // A cancel ends only a wait that has begun, so the waiter says when it is about to wait
-  // (its thread may start late on a busy machine).
-  std::atomic<bool> waiting{false};
+  // A cancel ends only a wait that has begun: it comes once the waiter sleeps in the wait.
+  std::atomic<pid_t> waiter{0};
   auto wait = std::async(std::launch::async, [&] {
-    waiting = true;
+    waiter = test::ThreadId();
     return serial.WaitEvent(kEventRxChar | kEventCts);
   });
-  while (!waiting) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (waiter == 0) std::this_thread::yield();
+  ASSERT_TRUE(test::WaitUntilPolling(waiter));
   const auto start = Clock::now();
   EXPECT_TRUE(serial.CancelEvents());
   const bool ended =

@@ -1,6 +1,8 @@
 #pragma once
 // A pseudo-terminal pair and a temporary folder for the serial and port tests.
 
+#include "TempFolder.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -53,31 +55,7 @@ class TPtyPair {
   std::string m_slavePath;
 };
 
-class TTempDir {
- public:
-  TTempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zirko-serial-XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TTempDir() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-
-  const std::string& Path() const { return m_path; }
-  std::string Write(const std::string& name, const std::string& text) const {
-    const std::string file = m_path + "/" + name;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream(file) << text;
-    return file;
-  }
-
- private:
-  std::string m_path;
-};
+using test::TTempFolder;
 
 inline long long ElapsedMs(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TempFolder.h"
 #include "stream_text.h"
 
 namespace zirko {
@@ -17,18 +16,10 @@ namespace {
 
 class ZirkoTokenizePrograms : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zirko-programs-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-
-  void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
   // Writes the program for a model and returns the tokenizer's JSON report.
   nlohmann::json Tokenize(const std::string& model, const std::string& body) {
-    const std::string path = m_dir + "/program.bas";
-    std::ofstream(path, std::ios::binary) << "'{$ZIRKO " << model << "}\n" << body << "\n";
+    const std::string path =
+        m_folder.Write("program.bas", "'{$ZIRKO " + model + "}\n" + body + "\n");
     const std::string command = std::string(ZIRKO_TOKENIZE_BIN) + " --format json '" + path + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
@@ -41,7 +32,7 @@ protected:
     return nlohmann::json::parse(out);
   }
 
-  std::string m_dir;
+  ::test::TTempFolder m_folder;
 };
 
 // The EEPROM bytes, as hex, that hold program bits 0..bits.size()-1 (from byte 2047 down).

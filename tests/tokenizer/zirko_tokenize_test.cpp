@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "cli/report.h"
 
 namespace zirko::cli {
@@ -25,27 +24,10 @@ struct TRunResult {
   std::string Err;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ZirkoTokenize : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zirko-tokenize-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-
-  void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = m_dir + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return m_folder.Write(name, text);
   }
 
   TRunResult Run(const std::vector<std::string>& args) {
@@ -73,7 +55,7 @@ protected:
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Err = ReadFile(errPath);
+    result.Err = ::test::TTempFolder::Read(errPath);
     return result;
   }
 
@@ -81,7 +63,8 @@ protected:
     return nlohmann::json::parse(run.Out);  // throws on anything but one JSON object
   }
 
-  std::string m_dir;
+  ::test::TTempFolder m_folder;
+  const std::string m_dir = m_folder.Path();
 };
 
 TEST_F(ZirkoTokenize, ScannerErrorWithExactSpanForEverySecondGenerationModel) {

@@ -28,7 +28,6 @@ class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    ASSERT_TRUE(m_dir.isValid());
     m_core = std::make_unique<TEditorCore>(TShellServices{
         m_settings, ResultWriter(), m_prompts, *m_tokenizer, [](const QString&) { return true; }});
     m_core->Pages().NewPage(true);
@@ -40,11 +39,7 @@ class RunTest : public ::testing::Test {
     m_ports.Publish();
     m_list.Rescan();
     m_core->SetCommunication(&m_list, &m_progress);
-    QFile file(QDir(m_dir.path()).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
-    m_file = file.fileName();
+    m_file = m_dir.Write(name, source);
     ASSERT_TRUE(m_core->OpenFile(m_file, false));
   }
   std::vector<std::string> Lines() { return m_capture.Lines(); }
@@ -59,15 +54,15 @@ class RunTest : public ::testing::Test {
   }
   nlohmann::json SimLog(int index) {
     m_ports.Sim(index).Stop();
-    return nlohmann::json::parse(ReadFileText(m_ports.LogPath(index)), nullptr, false);
+    return nlohmann::json::parse(TTempFolder::Read(m_ports.LogPath(index)), nullptr, false);
   }
 
-  QTemporaryDir m_dir;
+  test::TQtTempFolder m_dir;
   TSimPorts m_ports;
   TResultCapture m_capture;
   TPortMetrics m_list;
   TProgressModel m_progress;
-  TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
+  TSettings m_settings{m_dir.FilePath("Zirko.ini")};
   TRecordingPrompts m_prompts;
   std::unique_ptr<zirko::TTokenizer> m_tokenizer = std::make_unique<zirko::TTokenizer>();
   std::unique_ptr<TEditorCore> m_core;
@@ -246,7 +241,7 @@ std::string ProgrammedEeprom(const TSlotResult& result) {
 
 TEST_F(RunTest, TM2BProjectOfTwoProgramsGoesIntoSlotsZeroAndOne) {
   m_ports.Add(87, {"--model", "TM2B", "--firmware", "1.3"});
-  const QString second = QDir(m_dir.path()).filePath("second.tmb");
+  const QString second = m_dir.FilePath("second.tmb");
   QFile member(second);
   ASSERT_TRUE(member.open(QIODevice::WriteOnly));
   member.write("' Counter\r\n"
