@@ -16,11 +16,6 @@ constexpr std::uint32_t kMaxValue = 0xFFFF;
 constexpr int kVersionFractionDigits = 2;  // 2.5 reads as 250
 constexpr int kFileNamePart = 3;        // directive parts before file names may follow
 
-constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-constexpr bool IsLetter(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-constexpr bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
 std::uint8_t Upper(std::uint8_t c) { return UpperAscii(c); }
 
 // Digit value of an upper-cased character in a radix, -1 when it is none.

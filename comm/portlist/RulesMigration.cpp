@@ -9,12 +9,11 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr const char* kDigits = "0123456789";
 
 void DropLeading(std::string& text, bool digits) {
-  std::size_t n = 0;
-  while (n < text.size() && IsDigit(text[n]) == digits) ++n;
-  text.erase(0, n);
+  const std::size_t end = digits ? text.find_first_not_of(kDigits) : text.find_first_of(kDigits);
+  text.erase(0, end == std::string::npos ? text.size() : end);
 }
 
 std::string WithoutComPrefixes(std::string_view customPorts) {
@@ -32,7 +31,7 @@ std::string CustomPortRules(std::string_view customPorts) {
   std::string text = WithoutComPrefixes(customPorts);
   std::string rules;
   // Stops once no port number is left, so separators after the last port add no rule.
-  while (std::any_of(text.begin(), text.end(), IsDigit)) {
+  while (text.find_first_of(kDigits) != std::string::npos) {
     const std::int32_t port = LenientNumber(text);
     rules += ',' + std::string(port >= 0 ? "+" : "") + std::to_string(port);
     DropLeading(text, false);
