@@ -3,7 +3,7 @@ add_library(zirko_module_facts STATIC ${CMAKE_CURRENT_LIST_DIR}/identify/ModuleF
 target_include_directories(zirko_module_facts PUBLIC ${CMAKE_CURRENT_LIST_DIR}/identify)
 
 # Reading TM1 syncs and reports from any byte source (no Qt, no I/O).
-add_library(zirko_tm1_reports STATIC ${CMAKE_CURRENT_LIST_DIR}/identify/Tm1Reports.cpp)
+add_library(zirko_tm1_reports STATIC ${CMAKE_CURRENT_LIST_DIR}/identify/TM1Reports.cpp)
 target_link_libraries(zirko_tm1_reports PUBLIC zirko_module_facts)
 
 # Probes on one port (no Qt), the slot choice, identification threads and port scans.

@@ -7,7 +7,7 @@ namespace zirko {
 
 // ---- Block stack ----
 
-EBlockFamily BlockFamily(std::uint8_t kind) {
+TBlockFamily BlockFamily(std::uint8_t kind) {
   if (IsIf(kind)) return bfIf;
   if (kind == nkFor) return bfFor;
   if (kind == nkDo) return bfDo;
@@ -20,7 +20,7 @@ void ClearBlocks(TTokenizerContext& ctx) {
   for (int& count : state.OpenBlocks) count = 0;
 }
 
-int OpenBlocks(const TTokenizerContext& ctx, EBlockFamily family) {
+int OpenBlocks(const TTokenizerContext& ctx, TBlockFamily family) {
   return ctx.Statements.OpenBlocks[family];
 }
 
@@ -68,7 +68,7 @@ bool RangeFollows(TTokenizerContext& ctx) {
 }
 
 // The SELECT expression parsed again with the item at `item` spliced in after `op`.
-void SpliceCaseItem(TTokenizerContext& ctx, TNestEntry& select, int item, EOperator op,
+void SpliceCaseItem(TTokenizerContext& ctx, TNestEntry& select, int item, TOperator op,
                     bool condCompile) {
   select.CaseOp = op;
   ctx.Elements.Cursor = select.ExprStart;
@@ -76,7 +76,7 @@ void SpliceCaseItem(TTokenizerContext& ctx, TNestEntry& select, int item, EOpera
   mode.Condition = true;
   mode.CondCompile = condCompile;
   mode.CaseLimit = item;
-  mode.CaseOp = static_cast<EOperator>(select.CaseOp);
+  mode.CaseOp = static_cast<TOperator>(select.CaseOp);
   ParseExpression(ctx, mode);
 }
 
@@ -101,7 +101,7 @@ void CompileCaseItems(TTokenizerContext& ctx, TNestEntry& select, bool condCompi
   for (;;) {
     const TElement next = NextElement(ctx);
     if (IsLineEnd(next)) break;
-    if (next.Kind != ekComma) RaiseError(ctx, EMessage::ExpectedCommaOrStatementEnd);
+    if (next.Kind != ekComma) RaiseError(ctx, TMessage::ExpectedCommaOrStatementEnd);
     CompileCaseItem(ctx, select, condCompile);
     EmitOperator(ctx, opOr);
   }

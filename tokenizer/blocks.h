@@ -17,7 +17,7 @@ inline constexpr int kMaxNestEntries = kMaxOpenBlocks * kBlockFamilyCount;
 
 // Kind of an open block. 0..5 are the states of an IF; conditional compilation uses
 // nkBlockIf / nkBlockIfElse for #IF and nkSelect for #SELECT.
-enum ENestKind : std::uint8_t {
+enum TNestKind : std::uint8_t {
   nkLineIfElse,       // single-line IF in its ELSE part
   nkLineIfAfterElse,  // single-line IF just after ELSE
   nkLineIfThen,       // single-line IF in its THEN part
@@ -33,12 +33,12 @@ enum ENestKind : std::uint8_t {
 inline bool IsIf(std::uint8_t kind) { return kind <= nkBlockIf; }
 
 // Families whose open blocks are counted (and limited) separately.
-enum EBlockFamily : std::uint8_t { bfIf, bfFor, bfDo, bfSelect };
+enum TBlockFamily : std::uint8_t { bfIf, bfFor, bfDo, bfSelect };
 
 // One open block. Positions are bit positions of reserved 14-bit address fields; 0 means
 // none (no field can start at bit 0, which holds the start address).
 struct TNestEntry {
-  std::uint8_t Kind = nkBlockIf;      // ENestKind
+  std::uint8_t Kind = nkBlockIf;      // TNestKind
   std::uint16_t StartElement = 0;     // element index of the opening keyword
   std::uint16_t ExprStart = 0;        // SELECT: first element of its expression
   std::uint8_t CaseOp = 0;            // SELECT: comparison the current CASE item uses
@@ -51,17 +51,17 @@ struct TNestEntry {
 struct TStatementState {
   TNestEntry Nest[kMaxNestEntries];
   int NestCount = 0;
-  int OpenBlocks[kBlockFamilyCount] = {};  // by EBlockFamily
+  int OpenBlocks[kBlockFamilyCount] = {};  // by TBlockFamily
   bool ProgramStarted = false;             // the start address has been written
 };
 
-EBlockFamily BlockFamily(std::uint8_t kind);
+TBlockFamily BlockFamily(std::uint8_t kind);
 
 // Empties the block stack and its depth counters.
 void ClearBlocks(TTokenizerContext& ctx);
 
 // Number of open blocks of a family.
-int OpenBlocks(const TTokenizerContext& ctx, EBlockFamily family);
+int OpenBlocks(const TTokenizerContext& ctx, TBlockFamily family);
 
 // Pushes a block and counts it in its family; callers check their limit first.
 void PushBlock(TTokenizerContext& ctx, const TNestEntry& entry);

@@ -75,7 +75,7 @@ void RunTokenize(TTokenizerContext& ctx, bool directivesOnly, bool parseModuleDi
   ctx.Record.ErrorStart = 0;
   ctx.Record.ErrorLength = 0;
   if (!directivesOnly && ctx.Record.PacketCount == 0) {
-    RaiseError(ctx, EMessage::NothingToTokenize);
+    RaiseError(ctx, TMessage::NothingToTokenize);
   }
 }
 
@@ -125,7 +125,7 @@ void ReportDefect(TTokenizeRecord& record) {
 #ifdef ZIRKO_ABORT_ON_DEFECT
   std::terminate();
 #else
-  record.ErrorText = MessageText(EMessage::InternalError);
+  record.ErrorText = MessageText(TMessage::InternalError);
   record.ErrorStart = 0;
   record.ErrorLength = 0;
 #endif
@@ -141,7 +141,7 @@ bool RunGuarded(TTokenizeRecord& record, const std::function<void()>& body) {
   } catch (const ETokenizeError&) {
     // The record holds the message and its span.
   } catch (const std::bad_alloc&) {
-    record.ErrorText = MessageText(EMessage::OutOfMemory);
+    record.ErrorText = MessageText(TMessage::OutOfMemory);
     record.ErrorStart = 0;
     record.ErrorLength = 0;
   } catch (...) {

@@ -5,7 +5,7 @@
 namespace zirko {
 namespace {
 
-// In EMessage order; texts verbatim, double spaces included.
+// In TMessage order; texts verbatim, double spaces included.
 constexpr std::array<const char*, kMessageCount> kMessages = {
     "101-Expected character(s)",
     "102-Expected terminating \"",
@@ -129,12 +129,12 @@ constexpr std::array<const char*, kMessageCount> kMessages = {
     "246-Internal tokenizer error",
     "247-Not enough memory to tokenize",
 };
-static_assert(static_cast<int>(EMessage::OutOfMemory) == kMessageCount - 1,
-              "the message table follows EMessage");
+static_assert(static_cast<int>(TMessage::OutOfMemory) == kMessageCount - 1,
+              "the message table follows TMessage");
 
 }  // namespace
 
-const char* MessageText(EMessage message) {
+const char* MessageText(TMessage message) {
   return kMessages[static_cast<std::size_t>(message)];
 }
 

@@ -58,10 +58,10 @@ void TargetTo(TTokenizerContext& ctx, int slot, int depth);
 void Store(TTokenizerContext& ctx, int depth);
 
 // Punctuation an instruction requires, each with its own message.
-enum class EExpect : std::uint8_t {
+enum class TExpect : std::uint8_t {
   Comma, Equals, To, LeftParen, RightParen, LeftBracket, RightBracket, Question, Backslash,
 };
-void Expect(TTokenizerContext& ctx, EExpect what);
+void Expect(TTokenizerContext& ctx, TExpect what);
 
 // Consumes an optional `?` / `\`; true when it was there.
 bool OptionalQuestion(TTokenizerContext& ctx);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ModuleFacts.h"
-#include "Tm1Reports.h"
+#include "TM1Reports.h"
 
 class TSerial;
 class TProgressModel;

@@ -84,7 +84,7 @@ void TProgressForm::BuildControls() {
   m_warning->setObjectName("WarningImage");
   m_warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32));
   m_message = new QPlainTextEdit(this);
-  m_message->setObjectName("EMessage");
+  m_message->setObjectName("TMessage");
   m_message->setReadOnly(true);
   m_ignoreTM1 = new QCheckBox("Ignore TM1 Modules unless downloading TM1 source code", this);
   m_ignoreTM1->setObjectName("IgnoreTM1ModulesCheckbox");

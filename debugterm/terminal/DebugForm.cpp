@@ -306,11 +306,11 @@ TTerminalLine TDebugForm::CurrentLine() const {
 }
 
 void TDebugForm::StartTerminal(TTerminalMode mode, std::string baud, bool bringToFront) {
-  std::optional<TTm1DebugTable> tm1;
-  if (mode == TTerminalMode::Tm1) tm1 = m_terminals.Shell().Tm1DebugTable();
+  std::optional<TTM1DebugTable> tm1;
+  if (mode == TTerminalMode::TM1) tm1 = m_terminals.Shell().TM1DebugTable();
   m_session.SetMode(mode, std::move(baud), std::move(tm1));
   m_session.TakeBackPort();
-  m_receiver->Screen().SetTm1Mode(mode == TTerminalMode::Tm1);
+  m_receiver->Screen().SetTM1Mode(mode == TTerminalMode::TM1);
   if (!isVisible()) {
     show();
     return;
@@ -373,7 +373,7 @@ void TDebugForm::OpenTerminalPort() {
   }
   if (!wasOpen) setWindowTitle(kTerminalCaption);
   SelectPort(m_session.Port().PortName(), true);
-  const bool tm1 = Mode() == TTerminalMode::Tm1;
+  const bool tm1 = Mode() == TTerminalMode::TM1;
   m_dtrBox->setChecked(tm1);
   m_rtsBox->setChecked(false);
   if (tm1) m_echoOffBox->setChecked(false);
@@ -500,7 +500,7 @@ void TDebugForm::SavePlacement() {
   if (m_transmitter->isVisible()) placement.TransmitHeight = m_transmitter->height();
   // TM1 mode forces Echo Off off; that is not the user's choice to keep.
   const bool echoOff =
-      Mode() == TTerminalMode::Tm1 ? m_settings.EchoOff() : m_echoOffBox->isChecked();
+      Mode() == TTerminalMode::TM1 ? m_settings.EchoOff() : m_echoOffBox->isChecked();
   m_settings.Save(placement, echoOff);
 }
 
@@ -574,7 +574,7 @@ void TDebugForm::TypedInTransmitter(const QKeyEvent& key) {
 }
 
 bool TDebugForm::RedirectToTransmitter(QObject* watched, const QKeyEvent& key) {
-  const bool canSend = m_session.PortOpen() && Mode() != TTerminalMode::Tm1;
+  const bool canSend = m_session.PortOpen() && Mode() != TTerminalMode::TM1;
   if (!canSend) {
     const bool control = qobject_cast<QAbstractButton*>(watched) != nullptr ||
                          qobject_cast<QComboBox*>(watched) != nullptr;

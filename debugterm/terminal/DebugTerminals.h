@@ -31,7 +31,7 @@ class TTerminalShell {
   // "&Macros...": the Macro Keys window, modal over the terminal.
   virtual void ShowMacroKeys(QWidget* terminal) {}
   // The DEBUG table of the last TM1 compile, for a terminal started in TM1 mode.
-  virtual TTm1DebugTable Tm1DebugTable() const { return {}; }
+  virtual TTM1DebugTable TM1DebugTable() const { return {}; }
 };
 
 // Registers itself as the terminal hooks of the port slot choice while it exists.

@@ -20,7 +20,7 @@ std::string ReopeningCaption(std::string_view port) {
 
 TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode) {
   const bool user = mode == TTerminalMode::User;
-  const bool tm1 = mode == TTerminalMode::Tm1;
+  const bool tm1 = mode == TTerminalMode::TM1;
   TTerminalControls c;
   c.PortList = user;
   c.SettingLists = portOpen && user;
@@ -73,11 +73,11 @@ bool TTerminalSession::AwaitsPort(std::string_view port) const {
 }
 
 void TTerminalSession::SetMode(TTerminalMode mode, std::string baud,
-                               std::optional<TTm1DebugTable> tm1) {
+                               std::optional<TTM1DebugTable> tm1) {
   m_mode = mode;
   m_baud = std::move(baud);
-  m_tm1 = mode == TTerminalMode::Tm1 ? std::move(tm1) : std::nullopt;
-  if (mode == TTerminalMode::Tm1 && !m_tm1) m_tm1.emplace();
+  m_tm1 = mode == TTerminalMode::TM1 ? std::move(tm1) : std::nullopt;
+  if (mode == TTerminalMode::TM1 && !m_tm1) m_tm1.emplace();
 }
 
 void TTerminalSession::Initialise() {
@@ -116,7 +116,7 @@ bool TTerminalSession::OpenPort(const TTerminalLine& line) {
     return false;
   }
   Configure(line);
-  const bool tm1 = m_mode == TTerminalMode::Tm1;
+  const bool tm1 = m_mode == TTerminalMode::TM1;
   PortCall([&](TSerial& p) {
     p.SetDTR(tm1 ? 1 : 0);
     p.SetRTS(0);
@@ -185,7 +185,7 @@ void TTerminalSession::LaidOut() {
 }
 
 void TTerminalSession::Transmit(std::string_view text, bool echoOff) {
-  if (m_mode == TTerminalMode::Tm1 || !PortOpen() || text.empty()) return;
+  if (m_mode == TTerminalMode::TM1 || !PortOpen() || text.empty()) return;
   Flash(TLamp::Tx);
   PortCall([&](TSerial& p) { p.SendText(text); });
   if (echoOff) {
@@ -195,7 +195,7 @@ void TTerminalSession::Transmit(std::string_view text, bool echoOff) {
 }
 
 TMacroPress TTerminalSession::PressMacro(const TMacroSet& set, char letter, bool echoOff) {
-  if (m_mode == TTerminalMode::Tm1 || !PortOpen()) return {};
+  if (m_mode == TTerminalMode::TM1 || !PortOpen()) return {};
   TMacroPress press = m_macros.Press(set, letter);
   Transmit(press.Text, echoOff);
   return press;
@@ -249,7 +249,7 @@ void TTerminalSession::ClearTxRxIndicators() {
 
 void TTerminalSession::ReceiveStarted() {
   Flash(TLamp::Rx);
-  if (m_mode == TTerminalMode::Tm1) return;
+  if (m_mode == TTerminalMode::TM1) return;
   bool came = true;
   PortCall([&](TSerial& p) { came = m_echo.DiscardFrom(p, TEchoFilter::TClock::now()); });
   if (!came) m_lampTimer.start();

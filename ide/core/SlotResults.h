@@ -15,7 +15,7 @@ struct TSlotResult {
   std::uint8_t EEPROM[zirko::kEepromSize] = {};
   std::uint8_t EEPROMFlags[zirko::kEepromSize] = {};
   std::uint8_t VarCounts[zirko::kVarSizeCount] = {};
-  std::uint8_t TM1Usage[zirko::kTm1UsageSize] = {};
+  std::uint8_t TM1Usage[zirko::kTM1UsageSize] = {};
   std::uint8_t PacketCount = 0;
   std::uint8_t Packets[zirko::kPacketsSize] = {};
 };

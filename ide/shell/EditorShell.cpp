@@ -31,7 +31,7 @@ void LoadMacros(TMacroSet& macros, const TSettings& settings) {
 }
 
 TTerminalMode TerminalModeOf(int model) {
-  return model == kTM1 ? TTerminalMode::Tm1 : TTerminalMode::SecondGeneration;
+  return model == kTM1 ? TTerminalMode::TM1 : TTerminalMode::SecondGeneration;
 }
 
 // Nothing is shown when prompts are suppressed or nobody can see the windows.
@@ -93,11 +93,11 @@ void TEditorShell::WireProgressWindow() {
   m_core.SetCommunication(&m_searchList, &m_progress);
 }
 
-static_assert(kTm1DebugDataSize == zirko::kDebugDataSize);
+static_assert(kTM1DebugDataSize == zirko::kDebugDataSize);
 
-TTm1DebugTable TEditorShell::Tm1DebugTable() const {
+TTM1DebugTable TEditorShell::TM1DebugTable() const {
   const zirko::TTokenizeRecord& record = m_tokenizer.Record();
-  TTm1DebugTable table;
+  TTM1DebugTable table;
   table.EntryCount = record.DebugDataSize;
   std::copy_n(record.DebugData(), table.Data.size(), table.Data.begin());
   return table;

@@ -65,7 +65,7 @@ class TEditorShell : private TTerminalShell {
   // The progress window in choice mode: the chosen row, -1 when none.
   int ChooseModule(const QString& message);
   // From the tokenizer's record, which the last compile (the download's) filled.
-  TTm1DebugTable Tm1DebugTable() const override;
+  TTM1DebugTable TM1DebugTable() const override;
 
  private:
   // The terminals' calls into the shell.

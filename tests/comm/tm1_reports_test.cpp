@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Tm1Reports.h"
+#include "TM1Reports.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ struct TCase {
   std::vector<std::string> Runs;  // written one Write call each
   TCell Cursor;
   std::vector<TLineText> Text;
-  bool Tm1 = false;
+  bool TM1 = false;
   int Top = -1;   // expected top line, -1 when not checked
   int Left = -1;  // expected left column, -1 when not checked
   int Bells = 0;
@@ -68,8 +68,8 @@ const TCase kCases[] = {
      {{0, "abc"}, {3, " X"}}},
     {"MoveToXAndMoveToY", {}, 10, 40, {"\x0E\x07\x0F\x02X"}, {2, 8}, {{2, "       X"}}},
     {"LineFeedKeepsColumn", {}, 10, 40, {"abcdefg\n"}, {1, 7}, {{0, "abcdefg"}}},
-    {"Tm1LineFeedAtColumn0DoesNothing", {}, 10, 40, {"\n"}, {0, 0}, {}, true},
-    {"Tm1LineFeedAtColumn7", {}, 10, 40, {"abcdefg\n"}, {1, 0}, {{0, "abcdefg"}}, true},
+    {"TM1LineFeedAtColumn0DoesNothing", {}, 10, 40, {"\n"}, {0, 0}, {}, true},
+    {"TM1LineFeedAtColumn7", {}, 10, 40, {"abcdefg\n"}, {1, 0}, {{0, "abcdefg"}}, true},
     {"CarriageReturnStartsNextLine", {}, 10, 40, {"ab\rc"}, {1, 1}, {{0, "ab"}, {1, "c"}}},
     {"BellRings", {}, 10, 40, {"a\x07" "b"}, {0, 2}, {{0, "ab"}}, false, -1, -1, 1},
     {"BellOffHasNoEffect", Without(TControlCode::Bell), 10, 40, {"a\x07" "b"}, {0, 2},
@@ -110,7 +110,7 @@ TEST_P(ScreenCase, WritesAndMovesCursor) {
   TScreen screen(c.Config);
   int bells = 0;
   screen.SetBellHandler([&bells] { ++bells; });
-  screen.SetTm1Mode(c.Tm1);
+  screen.SetTM1Mode(c.TM1);
   screen.Layout(c.Lines, c.Columns);
   for (const std::string& run : c.Runs) screen.Write(run);
 

@@ -71,12 +71,12 @@ class TTestShell : public TTerminalShell {
   int Runs = 0;
   int MainWindowFocus = 0;
   bool Pipe = false;
-  TTm1DebugTable Table;
+  TTM1DebugTable Table;
   void TerminalsChanged() override { ++Changes; }
   void Run() override { ++Runs; }
   void FocusMainWindow() override { ++MainWindowFocus; }
   bool PipeMode() const override { return Pipe; }
-  TTm1DebugTable Tm1DebugTable() const override { return Table; }
+  TTM1DebugTable TM1DebugTable() const override { return Table; }
 };
 
 class TerminalForm : public ::testing::Test {
@@ -348,7 +348,7 @@ TEST_F(TerminalForm, RemovalMetByADownloadOnTheBorrowedPortShowsInTheTerminal) {
   EXPECT_TRUE(form->Session().ThreadRunning());
 }
 
-TEST_F(TerminalForm, Tm1ModeShowsDecodedReports) {
+TEST_F(TerminalForm, TM1ModeShowsDecodedReports) {
   const auto sim = StartSim({"--model", "TM1", "--tm1-reports"});
   // DEBUG "R0=", whole register 0 in hexadecimal, " B=", bit 3 of register 1, CR.
   const std::string entry = std::string("\x48\x49\x04\x00R0=\x04\x30\x01 B=\x04\x0B\x00\x02", 18);
@@ -361,7 +361,7 @@ TEST_F(TerminalForm, Tm1ModeShowsDecodedReports) {
   const std::vector<std::uint8_t> image(256, 0x11);
   ASSERT_TRUE(slot.WriteBlock(image.data(), 256, 1000));
   slot.ReadBlock(0, 0);
-  m_terminals.OpenTerminal(1, TTerminalMode::Tm1, kModelTM1, true);
+  m_terminals.OpenTerminal(1, TTerminalMode::TM1, kModelTM1, true);
   TDebugForm* form = m_terminals.Terminal(1);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Baud(), "4800");

@@ -90,7 +90,7 @@ class TerminalSession : public ::testing::Test {
   }
 
   void Open(TTerminalMode mode = TTerminalMode::User,
-            std::optional<TTm1DebugTable> tm1 = std::nullopt) {
+            std::optional<TTM1DebugTable> tm1 = std::nullopt) {
     m_session.SetMode(mode, "9600", tm1);
     m_session.Initialise();
     m_session.LaidOut();
@@ -224,12 +224,12 @@ TEST_F(TerminalSession, StopsWhileTheWindowThreadHoldsThePort) {
   EXPECT_FALSE(m_session.ThreadRunning());
 }
 
-TEST_F(TerminalSession, Tm1ModeShowsDecodedReports) {
-  TTm1DebugTable table;
+TEST_F(TerminalSession, TM1ModeShowsDecodedReports) {
+  TTM1DebugTable table;
   table.EntryCount = 1;
   const std::string entry = std::string("\x48\x49\x04\x00", 4) + "R0=\x04\x30\x01 B=\x04\x0B";
   std::copy(entry.begin(), entry.end(), table.Data.begin());
-  Open(TTerminalMode::Tm1, table);
+  Open(TTerminalMode::TM1, table);
   std::string report = "\x33" + std::string(17, '\xF0') + "\x5A";
   for (int i = 0; i < 32; ++i) report += static_cast<char>(0x40 + i);
   m_pty.Write(report);

@@ -90,8 +90,8 @@ TEST(TerminalControls, FollowPortStateAndMode) {
       {false, TTerminalMode::User, {true, false, false, false, true, false, false, false, true}},
       {true, TTerminalMode::SecondGeneration,
        {false, false, true, true, true, true, true, true, true}},
-      {true, TTerminalMode::Tm1, {false, false, false, false, false, true, true, true, false}},
-      {false, TTerminalMode::Tm1,
+      {true, TTerminalMode::TM1, {false, false, false, false, false, true, true, true, false}},
+      {false, TTerminalMode::TM1,
        {false, false, false, false, false, false, false, false, false}},
   };
   for (const TCase& c : cases)

@@ -1,4 +1,4 @@
-#include "terminal/Tm1Debug.h"
+#include "terminal/TM1Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,10 @@ std::string Printable(const std::string& bytes) {
 }
 
 // A table with entries (key, description) whose descriptions follow the entries.
-TTm1DebugTable MakeTable(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
-  TTm1DebugTable table;
+TTM1DebugTable MakeTable(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
+  TTM1DebugTable table;
   table.EntryCount = static_cast<int>(entries.size());
-  std::size_t write = entries.size() * kTm1DebugEntrySize;
+  std::size_t write = entries.size() * kTM1DebugEntrySize;
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const auto& [key, description] = entries[k];
     table.Data[k * 4] = key & 0xFF;
@@ -46,16 +46,16 @@ TTm1DebugTable MakeTable(const std::vector<std::pair<std::uint16_t, std::string>
 
 constexpr std::uint16_t kSampleKey = 0x4948;
 
-TEST(Tm1Debug, ReportKeyAndRegisters) {
+TEST(TM1Debug, ReportKeyAndRegisters) {
   const TTM1Report report = SampleReport();
-  EXPECT_EQ(Tm1ReportKey(report), kSampleKey);
-  EXPECT_EQ(Tm1Register(report, 0), 0x5146);  // bytes 0 and 6
-  EXPECT_EQ(Tm1Register(report, 1), 0x5251);  // bytes 6 and 7
-  EXPECT_EQ(Tm1Register(report, 14), 0x5F5E);
-  EXPECT_EQ(Tm1Register(report, 15), 0x005F);  // byte 21 does not exist
+  EXPECT_EQ(TM1ReportKey(report), kSampleKey);
+  EXPECT_EQ(TM1Register(report, 0), 0x5146);  // bytes 0 and 6
+  EXPECT_EQ(TM1Register(report, 1), 0x5251);  // bytes 6 and 7
+  EXPECT_EQ(TM1Register(report, 14), 0x5F5E);
+  EXPECT_EQ(TM1Register(report, 15), 0x005F);  // byte 21 does not exist
 }
 
-TEST(Tm1Debug, ValueItems) {
+TEST(TM1Debug, ValueItems) {
   struct TCase {
     std::uint8_t Flags;
     std::uint8_t Kind;
@@ -82,20 +82,20 @@ TEST(Tm1Debug, ValueItems) {
   };
   const TTM1Report report = SampleReport();
   for (const TCase& c : cases)
-    EXPECT_EQ(Tm1ValueText(report, c.Flags, c.Kind), c.Expected)
+    EXPECT_EQ(TM1ValueText(report, c.Flags, c.Kind), c.Expected)
         << "flags " << int(c.Flags) << " kind " << int(c.Kind);
 }
 
-TEST(Tm1Debug, FormatsTheFirstEntryWithTheReportsKey) {
-  const TTm1DebugTable table = MakeTable({
+TEST(TM1Debug, FormatsTheFirstEntryWithTheReportsKey) {
+  const TTM1DebugTable table = MakeTable({
       {0x1111, "other"},
       {kSampleKey, "R0=\x04\x30\x01 B=\x04\x0B\x00!"s},
       {kSampleKey, "second"},
   });
-  EXPECT_EQ(FormatTm1Report(table, SampleReport()), "R0=5146 B=0!");
+  EXPECT_EQ(FormatTM1Report(table, SampleReport()), "R0=5146 B=0!");
 }
 
-TEST(Tm1Debug, FormatBytes) {
+TEST(TM1Debug, FormatBytes) {
   struct TCase {
     std::string Description;
     std::string Expected;
@@ -109,44 +109,44 @@ TEST(Tm1Debug, FormatBytes) {
       {"c=\x04\x22\x03!", "c=R!"},
   };
   for (const TCase& c : cases) {
-    const TTm1DebugTable table = MakeTable({{kSampleKey, c.Description}});
-    EXPECT_EQ(Printable(FormatTm1Report(table, SampleReport())), Printable(c.Expected))
+    const TTM1DebugTable table = MakeTable({{kSampleKey, c.Description}});
+    EXPECT_EQ(Printable(FormatTM1Report(table, SampleReport())), Printable(c.Expected))
         << Printable(c.Description);
   }
 }
 
-TEST(Tm1Debug, ReportsThatShowNothing) {
-  TTm1DebugTable unknownKey = MakeTable({{0x1234, "text"}});
-  EXPECT_EQ(FormatTm1Report(unknownKey, SampleReport()), "");
+TEST(TM1Debug, ReportsThatShowNothing) {
+  TTM1DebugTable unknownKey = MakeTable({{0x1234, "text"}});
+  EXPECT_EQ(FormatTM1Report(unknownKey, SampleReport()), "");
 
-  TTm1DebugTable beyondCount = MakeTable({{0x1234, "a"}, {kSampleKey, "b"}});
+  TTM1DebugTable beyondCount = MakeTable({{0x1234, "a"}, {kSampleKey, "b"}});
   beyondCount.EntryCount = 1;
-  EXPECT_EQ(FormatTm1Report(beyondCount, SampleReport()), "");
+  EXPECT_EQ(FormatTM1Report(beyondCount, SampleReport()), "");
 
-  TTm1DebugTable badOffset = MakeTable({{kSampleKey, "text"}});
+  TTM1DebugTable badOffset = MakeTable({{kSampleKey, "text"}});
   badOffset.Data[2] = 0xFF;
   badOffset.Data[3] = 0xFF;
-  EXPECT_EQ(FormatTm1Report(badOffset, SampleReport()), "");
+  EXPECT_EQ(FormatTM1Report(badOffset, SampleReport()), "");
 
-  TTm1DebugTable hugeCount = MakeTable({{0x1234, "text"}});
+  TTM1DebugTable hugeCount = MakeTable({{0x1234, "text"}});
   hugeCount.EntryCount = 100000;  // entries end with the table
-  EXPECT_EQ(FormatTm1Report(hugeCount, SampleReport()), "");
+  EXPECT_EQ(FormatTM1Report(hugeCount, SampleReport()), "");
 }
 
-TEST(Tm1Debug, DescriptionsEndWithTheTable) {
-  TTm1DebugTable table = MakeTable({{kSampleKey, ""}});
-  table.Data[2] = (kTm1DebugDataSize - 4) & 0xFF;
-  table.Data[3] = (kTm1DebugDataSize - 4) >> 8;
+TEST(TM1Debug, DescriptionsEndWithTheTable) {
+  TTM1DebugTable table = MakeTable({{kSampleKey, ""}});
+  table.Data[2] = (kTM1DebugDataSize - 4) & 0xFF;
+  table.Data[3] = (kTM1DebugDataSize - 4) >> 8;
   const std::uint8_t tail[] = {'a', 'b', 0x04, 0x30};  // no end byte; the item is cut off
   std::copy(std::begin(tail), std::end(tail), table.Data.end() - 4);
-  EXPECT_EQ(FormatTm1Report(table, SampleReport()), "ab");
+  EXPECT_EQ(FormatTM1Report(table, SampleReport()), "ab");
 }
 
-TEST(Tm1Debug, OutputIsCappedAtTheStagingSize) {
+TEST(TM1Debug, OutputIsCappedAtTheStagingSize) {
   std::string description;
   for (int i = 0; i < 300; ++i) description += "\x04\x31\x02";  // 16 digits each
-  const TTm1DebugTable table = MakeTable({{kSampleKey, description}});
-  const std::string text = FormatTm1Report(table, SampleReport());
+  const TTM1DebugTable table = MakeTable({{kSampleKey, description}});
+  const std::string text = FormatTM1Report(table, SampleReport());
   EXPECT_EQ(text.size(), static_cast<std::size_t>(kStagingSize));
   EXPECT_EQ(text.substr(0, 16), "0101001001010001");
 }

@@ -8,19 +8,19 @@
 namespace zirko {
 namespace {
 
-enum EMode { kMayDefer, kMustResolve, kCondCompile };
+enum TMode { kMayDefer, kMustResolve, kCondCompile };
 
 struct TValueCase {
   const char* Source;  // the expression is followed by the element named in Next
-  EMode Mode;
+  TMode Mode;
   int Value;
   bool Resolved;
-  EElementKind Next;  // the element left under the cursor
+  TElementKind Next;  // the element left under the cursor
 };
 
 struct TErrorCase {
   const char* Source;
-  EMode Mode;
+  TMode Mode;
   int Message;
   int Start;
   int Length;
@@ -28,7 +28,7 @@ struct TErrorCase {
 
 class ConstantEvalTest : public test::PassTest {
 protected:
-  test::TOutcome Evaluate(const char* source, EMode mode) {
+  test::TOutcome Evaluate(const char* source, TMode mode) {
     Scan(source);
     AddDefine("SEVEN", 7);
     return Run([&] {

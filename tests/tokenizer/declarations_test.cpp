@@ -12,7 +12,7 @@ namespace {
 struct TSymbolCase {
   const char* Source;
   const char* Name;   // symbol to read back after the passes
-  EElementKind Kind;
+  TElementKind Kind;
   int Value;
 };
 

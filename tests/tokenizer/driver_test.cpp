@@ -147,7 +147,7 @@ TEST_F(DriverTest, LongestSourceIsScanned) {
   ExpectFailure(105, kMaxSourceLength, 0);  // the digit expected after the last character
 }
 
-TEST_F(DriverTest, Tm1CompileIsCopiedIntoTheRecord) {
+TEST_F(DriverTest, TM1CompileIsCopiedIntoTheRecord) {
   const std::string header = "'{$ZIRKO TM1}\n";
   ASSERT_TRUE(Tokenize(header + "HIGH 1\nDEBUG B0\n", false, true))
       << m_tokenizer.Record().ErrorText;
@@ -159,24 +159,24 @@ TEST_F(DriverTest, Tm1CompileIsCopiedIntoTheRecord) {
   EXPECT_EQ(record.DebugDataSize, 1);
   EXPECT_EQ(record.ErrorStart, 0);
   int programBytes = 0;
-  for (int i = 0; i < kTm1EepromSize; ++i) {
-    EXPECT_EQ(record.Packets[kTm1EepromSize - 1 - i], record.EEPROM[i]) << i;
+  for (int i = 0; i < kTM1EepromSize; ++i) {
+    EXPECT_EQ(record.Packets[kTM1EepromSize - 1 - i], record.EEPROM[i]) << i;
     programBytes += (record.EEPROMFlags[i] & kByteUseMask) == kByteProgram;
   }
   EXPECT_GT(programBytes, 0);
-  EXPECT_EQ(record.EEPROMFlags[kTm1EepromSize], 0);
+  EXPECT_EQ(record.EEPROMFlags[kTM1EepromSize], 0);
   const TLookupResult high = LookupSymbol(m_tokenizer.Context(), "HIGH");
   EXPECT_EQ(high.Kind, ekInstruction);
 }
 
-TEST_F(DriverTest, Tm1ErrorKeepsItsMessageAndSpan) {
+TEST_F(DriverTest, TM1ErrorKeepsItsMessageAndSpan) {
   const std::string header = "'{$ZIRKO TM1}\n";
   EXPECT_FALSE(Tokenize(header + "HIGH 1 2\n", false, true));
   ExpectFailure(129, static_cast<int>(header.size()) + 7, 1);
   EXPECT_EQ(m_tokenizer.Record().PacketCount, 0);
 }
 
-TEST_F(DriverTest, Tm1DirectivesOnly) {
+TEST_F(DriverTest, TM1DirectivesOnly) {
   ASSERT_TRUE(Tokenize("'{$ZIRKO TM1}\n'{$PORT COM2}\nHIGH 1 2\n", true, true));
   EXPECT_EQ(m_tokenizer.Record().Model, mdTM1);
   EXPECT_EQ(m_tokenizer.Record().Version, kVersion10);
@@ -212,7 +212,7 @@ TEST_F(DriverTest, GuardTurnsOwnErrorsAndMemoryFailuresIntoMessages) {
   TTokenizeRecord& record = m_tokenizer.Record();
   record.ErrorText = "";
   EXPECT_FALSE(RunGuarded(record, [&] {
-    record.ErrorText = MessageText(EMessage::UndefinedSymbol);
+    record.ErrorText = MessageText(TMessage::UndefinedSymbol);
     throw ETokenizeError(record.ErrorText);
   }));
   EXPECT_EQ(test::MessageNumber(record), 110);

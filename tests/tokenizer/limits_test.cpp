@@ -73,7 +73,7 @@ std::string NestedSums(int n) {
 
 // TM1 program of exactly `bits` program bits: a header of 19, END statements of 5 and
 // HIGH 0 of 9 bits, and the appended END.
-std::string Tm1ProgramOfBits(int bits) {
+std::string TM1ProgramOfBits(int bits) {
   const int body = bits - 19 - 5;
   int highs = 0;
   while ((body - 9 * highs) % 5 != 0) ++highs;
@@ -148,7 +148,7 @@ TEST_F(LimitsTest, FixedCapacitiesAtNAndNPlusOne) {
          return "DEBUG \"" + std::string(static_cast<std::size_t>(n - 5), 'a') + "\"\n";
        },
        1024, 236},
-      {"TM1 program bits", mdTM1, Tm1ProgramOfBits, 2048, 127},
+      {"TM1 program bits", mdTM1, TM1ProgramOfBits, 2048, 127},
   };
   for (const TLimitCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -305,7 +305,7 @@ TEST_F(LimitsTest, ForwardReferencesPastAThousandResolveUntilTheEepromIsFull) {
 
 // TM1 labels whose symbol-area entries (name, 0, Next, type and value: name + 6 bytes) add
 // up to `bytes`; every entry 32 bytes or a few more.
-std::string Tm1LabelsOfBytes(int bytes) {
+std::string TM1LabelsOfBytes(int bytes) {
   constexpr int kEntryBytes = 32;
   const int count = bytes / kEntryBytes;
   int spare = bytes % kEntryBytes;
@@ -320,14 +320,14 @@ std::string Tm1LabelsOfBytes(int bytes) {
   return source + "END\n";
 }
 
-TEST_F(LimitsTest, Tm1SymbolAreaHolds4096Bytes) {
+TEST_F(LimitsTest, TM1SymbolAreaHolds4096Bytes) {
   ASSERT_TRUE(Compile("END\n", mdTM1)) << Outcome();
-  const int free = tm1::kSymbolAreaSize - Ctx().Tm1Record.SymbolAreaLength;
+  const int free = tm1::kSymbolAreaSize - Ctx().TM1Record.SymbolAreaLength;
   ASSERT_TRUE(Compile("a:\nEND\n", mdTM1)) << Outcome();
-  ASSERT_EQ(tm1::kSymbolAreaSize - Ctx().Tm1Record.SymbolAreaLength, free - 7);
-  EXPECT_TRUE(Compile(Tm1LabelsOfBytes(free), mdTM1)) << Outcome();
-  EXPECT_EQ(Ctx().Tm1Record.SymbolAreaLength, tm1::kSymbolAreaSize);
-  EXPECT_FALSE(Compile(Tm1LabelsOfBytes(free + 1), mdTM1));
+  ASSERT_EQ(tm1::kSymbolAreaSize - Ctx().TM1Record.SymbolAreaLength, free - 7);
+  EXPECT_TRUE(Compile(TM1LabelsOfBytes(free), mdTM1)) << Outcome();
+  EXPECT_EQ(Ctx().TM1Record.SymbolAreaLength, tm1::kSymbolAreaSize);
+  EXPECT_FALSE(Compile(TM1LabelsOfBytes(free + 1), mdTM1));
   EXPECT_EQ(Message(), 128) << Outcome();
 }
 

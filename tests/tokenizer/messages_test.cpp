@@ -23,7 +23,7 @@ constexpr int kNumbers[kMessageCount] = {
 TEST(Messages, EveryCodeHasItsNumberOnce) {
   std::set<std::string> texts;
   for (int code = 0; code < kMessageCount; ++code) {
-    const std::string text = MessageText(static_cast<EMessage>(code));
+    const std::string text = MessageText(static_cast<TMessage>(code));
     SCOPED_TRACE(text);
     ASSERT_GE(text.size(), 4u);
     EXPECT_EQ(text[3], '-');
@@ -34,21 +34,21 @@ TEST(Messages, EveryCodeHasItsNumberOnce) {
 
 TEST(Messages, TextsAreVerbatim) {
   const struct {
-    EMessage Message;
+    TMessage Message;
     const char* Text;
   } cases[] = {
-      {EMessage::ExpectedTerminatingQuote, "102-Expected terminating \""},
-      {EMessage::ExpectedBackslash, "118-Expected '\\'"},
-      {EMessage::TooManyProjectFiles,
+      {TMessage::ExpectedTerminatingQuote, "102-Expected terminating \""},
+      {TMessage::ExpectedBackslash, "118-Expected '\\'"},
+      {TMessage::TooManyProjectFiles,
        "203-Expected '}'.  Can not specify more than 7 additional project files."},
-      {EMessage::ExpectedTargetModule,
+      {TMessage::ExpectedTargetModule,
        "204-Expected a target module: TM1, TM2, TM2A, TM2B, TM2C, or TM2D"},
-      {EMessage::UnknownTargetModule, "156-Unknown target module.  $ZIRKO directive not found"},
-      {EMessage::InvalidVersion, "187-Invalid TBASIC version number.  Must be 1.0, 2.0 or 2.5"},
-      {EMessage::UserMessagePrefix, "199-"},
-      {EMessage::InvalidTm1Version,
+      {TMessage::UnknownTargetModule, "156-Unknown target module.  $ZIRKO directive not found"},
+      {TMessage::InvalidVersion, "187-Invalid TBASIC version number.  Must be 1.0, 2.0 or 2.5"},
+      {TMessage::UserMessagePrefix, "199-"},
+      {TMessage::InvalidTM1Version,
        "231-Invalid TBASIC version number.  Must be 1.0 for TM1 module"},
-      {EMessage::InvalidTm2Version,
+      {TMessage::InvalidTm2Version,
        "232-Invalid TBASIC version number.  Must be 2.0 or 2.5 for TM2-type modules."},
   };
   for (const auto& c : cases) EXPECT_STREQ(MessageText(c.Message), c.Text);

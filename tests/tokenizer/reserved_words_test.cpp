@@ -36,7 +36,7 @@ TEST(ReservedWords, InstructionNumbersFollowTheirAlphabeticalOrder) {
   ASSERT_EQ(number.size(), 71u);
 
   int checked = 0;
-  auto check = [&](const char* name, EElementKind kind, std::uint16_t value) {
+  auto check = [&](const char* name, TElementKind kind, std::uint16_t value) {
     if (kind != ekInstruction && kind != ekCondDirective) return;
     // #IF, #ELSE, ... share the number of their run-time word.
     std::string key = name;
@@ -211,7 +211,7 @@ TEST_F(GetReservedWordsTest, ChecksTheVersionAgainstTheModel) {
   }
 }
 
-TEST_F(GetReservedWordsTest, Tm1ListsTheFirstGenerationWords) {
+TEST_F(GetReservedWordsTest, TM1ListsTheFirstGenerationWords) {
   TTokenizeRecord& record = m_tokenizer.Record();
   record.Model = mdTM1;
   record.Version = kVersion10;

@@ -409,15 +409,15 @@ TEST_F(StatementTest, EmptyStatements) {
 
 TEST_F(StatementTest, ExpectationsAndTheirMessages) {
   const struct {
-    EExpect What;
+    TExpect What;
     const char* Right;
     int Message;
   } cases[] = {
-      {EExpect::Comma, ",", 133},        {EExpect::Equals, "=", 150},
-      {EExpect::To, "TO", 152},          {EExpect::LeftParen, "(", 119},
-      {EExpect::RightParen, ")", 120},   {EExpect::LeftBracket, "[", 121},
-      {EExpect::RightBracket, "]", 122}, {EExpect::Question, "?", 116},
-      {EExpect::Backslash, "\\", 118},
+      {TExpect::Comma, ",", 133},        {TExpect::Equals, "=", 150},
+      {TExpect::To, "TO", 152},          {TExpect::LeftParen, "(", 119},
+      {TExpect::RightParen, ")", 120},   {TExpect::LeftBracket, "[", 121},
+      {TExpect::RightBracket, "]", 122}, {TExpect::Question, "?", 116},
+      {TExpect::Backslash, "\\", 118},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Right);
@@ -429,7 +429,7 @@ TEST_F(StatementTest, ExpectationsAndTheirMessages) {
     EXPECT_EQ(Failure(), std::to_string(c.Message) + " at 0+4");
   }
   Prepare("<\n");
-  EXPECT_THROW(Expect(Ctx(), EExpect::Equals), ETokenizeError);  // another comparison
+  EXPECT_THROW(Expect(Ctx(), TExpect::Equals), ETokenizeError);  // another comparison
   EXPECT_EQ(test::MessageNumber(Record()), 150);
 }
 
@@ -465,7 +465,7 @@ TEST_F(StatementTest, OptionalMarksSeparatorsAndStatementEnds) {
 TEST_F(StatementTest, OperandsWrittenWithAndWithoutTheLeadingBit) {
   Prepare("B0 + 1, W1(2)\n");
   Push(Ctx(), 0, false);
-  Expect(Ctx(), EExpect::Comma);
+  Expect(Ctx(), TExpect::Comma);
   const int target = Ctx().Elements.Cursor;
   Store(Ctx(), 1);
   Ctx().Elements.Cursor = target;

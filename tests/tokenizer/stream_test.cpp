@@ -85,7 +85,7 @@ TEST_F(StreamTest, ReservedFieldsAreFilledWithTheLaterBitPointer) {
 TEST_F(StreamTest, CommandTokensPerModel) {
   // Rows that differ between the models; every other abstract command keeps its number.
   const struct {
-    ECommand Command;
+    TCommand Command;
     int Tokens[6];  // TM2, TM2A, TM2B, TM2C, TM2D, TM2F
   } moved[] = {
       {cmAssign, {26, 29, 29, 31, 31, 31}}, {cmGet, {27, 26, 26, 26, 26, 26}},
@@ -98,7 +98,7 @@ TEST_F(StreamTest, CommandTokensPerModel) {
       for (const auto& row : moved) {
         if (row.Command == command) expected = row.Tokens[model - mdTM2];
       }
-      EXPECT_EQ(CommandToken(model, static_cast<ECommand>(command)), expected)
+      EXPECT_EQ(CommandToken(model, static_cast<TCommand>(command)), expected)
           << "model " << model << " command " << command;
     }
   }

@@ -13,7 +13,7 @@ class SymbolsTest : public ::testing::Test {
 protected:
   void SetUp() override { ClearSymbolTables(*m_ctx); }
 
-  void Add(const std::string& name, EElementKind kind, std::uint16_t value) {
+  void Add(const std::string& name, TElementKind kind, std::uint16_t value) {
     TSymbolEntry entry;
     entry.Name = MakeSymbolName(name);
     entry.Kind = kind;

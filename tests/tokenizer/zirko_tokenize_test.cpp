@@ -136,7 +136,7 @@ TEST_F(ZirkoTokenize, DirectivesOnly) {
   EXPECT_EQ(full["model_pos"], 9);
 }
 
-TEST_F(ZirkoTokenize, Tm1CompileAndTheModelOption) {
+TEST_F(ZirkoTokenize, TM1CompileAndTheModelOption) {
   // The file names TM2, the option makes it a TM1 program.
   const std::string file = Write("p.bas", "'{$ZIRKO TM2}\nHIGH 1\nDEBUG B0\n");
   const TRunResult run = Run({"--model", "tm1", "--format", "json", file});

@@ -219,14 +219,14 @@ TEST_F(TerminalHandOver, BatchModeWaitsUntilTerminal1Closes) {
 }
 
 // A TM1 terminal formats reports with the DEBUG table of the compile that the download sent.
-TEST(TerminalHandOverTm1, TerminalsGetTheDebugTableOfTheLastCompile) {
+TEST(TerminalHandOverTM1, TerminalsGetTheDebugTableOfTheLastCompile) {
   QApplication* app = App();
   ASSERT_NE(app, nullptr);
   QTemporaryDir dir;
   TSettings settings(dir.filePath("Zirko.ini"));
   TResultCapture results;
   TWindowlessEditor editor(settings, false);
-  EXPECT_EQ(editor.Shell().Tm1DebugTable().EntryCount, 0);
+  EXPECT_EQ(editor.Shell().TM1DebugTable().EntryCount, 0);
   TRunState state;
   state.FileName = QString(ZIRKO_SOURCE_DIR) + "/examples/doorbell.tm1";
   state.Switches = kSwitchTokenize | kSwitchFile;
@@ -234,7 +234,7 @@ TEST(TerminalHandOverTm1, TerminalsGetTheDebugTableOfTheLastCompile) {
   TZirkowOperations(editor.Shell()).Execute(state);
   ResultWriter().SetSwitchSet(0);
   ASSERT_EQ(results.Lines().back(), "EVT:401-File(s) Tokenized Successfully.");
-  const TTm1DebugTable table = editor.Shell().Tm1DebugTable();
+  const TTM1DebugTable table = editor.Shell().TM1DebugTable();
   EXPECT_EQ(table.EntryCount, 1);
   // The entry's format text holds the literal of DEBUG "rings=".
   const std::string data(table.Data.begin(), table.Data.end());

@@ -86,7 +86,7 @@ TEST_F(RunTest, RunDownloadsTheProgramAndMarksItsPage) {
   EXPECT_EQ(status.at(status.count() - 2).at(0).value<TStatusEvent>().Text, "Downloaded");
   EXPECT_EQ(status.last().at(0).value<TStatusEvent>().Flash, TFlash::Success);
   const TSlotResult& result = m_core->SlotResults().At(kTM1, 0);
-  const std::string image = ToHex(TBytes(result.EEPROM, result.EEPROM + zirko::kTm1EepromSize));
+  const std::string image = ToHex(TBytes(result.EEPROM, result.EEPROM + zirko::kTM1EepromSize));
   EXPECT_EQ(SimLog(0)["eeprom"]["0"], image);
   EXPECT_EQ(m_prompts.Shown, QStringList{});
 }

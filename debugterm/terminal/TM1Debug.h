@@ -18,14 +18,14 @@
 #include <string>
 
 #include "TerminalConstants.h"
-#include "Tm1Reports.h"
+#include "TM1Reports.h"
 
-struct TTm1DebugTable {
+struct TTM1DebugTable {
   int EntryCount = 0;
-  std::array<std::uint8_t, kTm1DebugDataSize> Data{};
+  std::array<std::uint8_t, kTM1DebugDataSize> Data{};
 };
 
-enum class TTm1Format : std::uint8_t {
+enum class TTM1Format : std::uint8_t {
   End = 0x00,
   ClearScreen = 0x01,
   CarriageReturn = 0x02,
@@ -33,7 +33,7 @@ enum class TTm1Format : std::uint8_t {
   Value = 0x04,
 };
 
-enum class TTm1ValueKind : std::uint8_t {
+enum class TTM1ValueKind : std::uint8_t {
   Decimal = 0,
   Hexadecimal = 1,
   Binary = 2,
@@ -41,13 +41,13 @@ enum class TTm1ValueKind : std::uint8_t {
 };
 
 // Report bytes 1 and 2, low byte first.
-std::uint16_t Tm1ReportKey(const TTM1Report& report);
+std::uint16_t TM1ReportKey(const TTM1Report& report);
 // Register 0: report bytes 0 (low) and 6 (high); register r: bytes r + 5 and r + 6.
 // Bytes beyond the report read as 0.
-std::uint16_t Tm1Register(const TTM1Report& report, int r);
+std::uint16_t TM1Register(const TTM1Report& report, int r);
 // The offset of the first entry with the key's description; nothing when none has it.
-std::optional<int> Tm1DescriptionOffset(const TTm1DebugTable& table, std::uint16_t key);
+std::optional<int> TM1DescriptionOffset(const TTM1DebugTable& table, std::uint16_t key);
 // The text of one value item; empty for an unknown kind.
-std::string Tm1ValueText(const TTM1Report& report, std::uint8_t flags, std::uint8_t kind);
+std::string TM1ValueText(const TTM1Report& report, std::uint8_t flags, std::uint8_t kind);
 // What the report shows, at most kStagingSize bytes; empty when no entry has its key.
-std::string FormatTm1Report(const TTm1DebugTable& table, const TTM1Report& report);
+std::string FormatTM1Report(const TTM1DebugTable& table, const TTM1Report& report);

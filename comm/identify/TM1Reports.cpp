@@ -1,4 +1,4 @@
-#include "Tm1Reports.h"
+#include "TM1Reports.h"
 
 #include <chrono>
 

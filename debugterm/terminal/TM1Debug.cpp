@@ -1,4 +1,4 @@
-#include "Tm1Debug.h"
+#include "TM1Debug.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,10 +24,10 @@ std::uint16_t Word(const std::uint8_t* data) {
 
 TValue SelectValue(const TTM1Report& report, std::uint8_t flags) {
   if (!(flags & kWholeBits)) {
-    const std::uint16_t low = Tm1Register(report, flags / 8) & 0xFF;
+    const std::uint16_t low = TM1Register(report, flags / 8) & 0xFF;
     return {static_cast<std::uint16_t>((low >> (flags % 8)) & 1), 1, 1};
   }
-  const std::uint16_t whole = Tm1Register(report, flags % 16);
+  const std::uint16_t whole = TM1Register(report, flags % 16);
   if (flags & kWordBit) return {whole, 4, 16};
   return {static_cast<std::uint16_t>(whole & 0xFF), 2, 8};
 }
@@ -41,47 +41,47 @@ std::string Digits(unsigned value, int count, unsigned base) {
 
 }  // namespace
 
-std::uint16_t Tm1ReportKey(const TTM1Report& report) { return Word(report.data() + 1); }
+std::uint16_t TM1ReportKey(const TTM1Report& report) { return Word(report.data() + 1); }
 
-std::uint16_t Tm1Register(const TTM1Report& report, int r) {
+std::uint16_t TM1Register(const TTM1Report& report, int r) {
   const int low = r == 0 ? 0 : r + 5;
   return static_cast<std::uint16_t>(ReportByte(report, low) | ReportByte(report, r + 6) << 8);
 }
 
-std::optional<int> Tm1DescriptionOffset(const TTm1DebugTable& table, std::uint16_t key) {
+std::optional<int> TM1DescriptionOffset(const TTM1DebugTable& table, std::uint16_t key) {
   for (int k = 0; k < table.EntryCount; ++k) {
-    const int entry = k * kTm1DebugEntrySize;
-    if (entry + kTm1DebugEntrySize > kTm1DebugDataSize) break;
+    const int entry = k * kTM1DebugEntrySize;
+    if (entry + kTM1DebugEntrySize > kTM1DebugDataSize) break;
     if (Word(table.Data.data() + entry) == key) return Word(table.Data.data() + entry + 2);
   }
   return std::nullopt;
 }
 
-std::string Tm1ValueText(const TTM1Report& report, std::uint8_t flags, std::uint8_t kind) {
+std::string TM1ValueText(const TTM1Report& report, std::uint8_t flags, std::uint8_t kind) {
   const TValue value = SelectValue(report, flags);
-  switch (static_cast<TTm1ValueKind>(kind)) {
-    case TTm1ValueKind::Decimal: return std::to_string(value.Number);
-    case TTm1ValueKind::Hexadecimal: return Digits(value.Number, value.HexDigits, 16);
-    case TTm1ValueKind::Binary: return Digits(value.Number, value.BinaryDigits, 2);
-    case TTm1ValueKind::Character: return std::string(1, static_cast<char>(value.Number));
+  switch (static_cast<TTM1ValueKind>(kind)) {
+    case TTM1ValueKind::Decimal: return std::to_string(value.Number);
+    case TTM1ValueKind::Hexadecimal: return Digits(value.Number, value.HexDigits, 16);
+    case TTM1ValueKind::Binary: return Digits(value.Number, value.BinaryDigits, 2);
+    case TTM1ValueKind::Character: return std::string(1, static_cast<char>(value.Number));
   }
   return {};
 }
 
-std::string FormatTm1Report(const TTm1DebugTable& table, const TTM1Report& report) {
-  const std::optional<int> offset = Tm1DescriptionOffset(table, Tm1ReportKey(report));
+std::string FormatTM1Report(const TTM1DebugTable& table, const TTM1Report& report) {
+  const std::optional<int> offset = TM1DescriptionOffset(table, TM1ReportKey(report));
   if (!offset) return {};
   const auto at = [&](int i) { return table.Data[static_cast<std::size_t>(i)]; };
   std::string out;
-  for (int i = *offset; i < kTm1DebugDataSize && out.size() < kStagingSize; ++i) {
-    switch (static_cast<TTm1Format>(at(i))) {
-      case TTm1Format::End: return out;
-      case TTm1Format::ClearScreen: out += '\0'; break;
-      case TTm1Format::CarriageReturn: out += '\r'; break;
-      case TTm1Format::LineFeed: out += '\n'; break;
-      case TTm1Format::Value:
-        if (i + 2 >= kTm1DebugDataSize) return out;  // an item cut off by the table's end
-        out += Tm1ValueText(report, at(i + 1), at(i + 2));
+  for (int i = *offset; i < kTM1DebugDataSize && out.size() < kStagingSize; ++i) {
+    switch (static_cast<TTM1Format>(at(i))) {
+      case TTM1Format::End: return out;
+      case TTM1Format::ClearScreen: out += '\0'; break;
+      case TTM1Format::CarriageReturn: out += '\r'; break;
+      case TTM1Format::LineFeed: out += '\n'; break;
+      case TTM1Format::Value:
+        if (i + 2 >= kTM1DebugDataSize) return out;  // an item cut off by the table's end
+        out += TM1ValueText(report, at(i + 1), at(i + 2));
         i += 2;
         break;
       default: out += static_cast<char>(at(i)); break;
