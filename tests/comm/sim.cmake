@@ -7,5 +7,5 @@ target_compile_definitions(zirko_test_sim PUBLIC ZIRKO_SIM_PATH="$<TARGET_FILE:z
 add_dependencies(zirko_test_sim zirko-sim)
 
 find_package(nlohmann_json REQUIRED)
-zirko_add_test(NAME sim_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sim_test.cpp
+zirko_add_test(NAME sim_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/SimTest.cpp
   LIBS zirko_test_sim nlohmann_json::nlohmann_json)

@@ -9,7 +9,7 @@
 #include "context.h"
 #include "models.h"
 #include "reserved_words.h"
-#include "tokenizer_test_support.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {

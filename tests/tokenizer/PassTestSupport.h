@@ -11,7 +11,7 @@
 #include "context.h"
 #include "models.h"
 #include "stream.h"
-#include "tokenizer_test_support.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko::test {
 

@@ -15,7 +15,7 @@
 #include "serial/Serial.h"
 #include "serial/SerialLine.h"
 #include "ThreadWaits.h"
-#include "serial_test_support.h"
+#include "SerialTestSupport.h"
 
 namespace fs = std::filesystem;
 

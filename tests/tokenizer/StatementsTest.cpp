@@ -12,8 +12,8 @@
 #include "declarations.h"
 #include "models.h"
 #include "statements.h"
-#include "stream_text.h"
-#include "tokenizer_test_support.h"
+#include "StreamText.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {

@@ -7,8 +7,8 @@
 #include "models.h"
 #include "scanner.h"
 #include "statements.h"
-#include "stream_text.h"
-#include "tokenizer_test_support.h"
+#include "StreamText.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tm1_test_support.h"
+#include "TM1TestSupport.h"
 
 namespace zirko::tm1::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "context.h"
 #include "driver.h"
 #include "models.h"
-#include "tokenizer_test_support.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {

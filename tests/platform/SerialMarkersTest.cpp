@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "serial/CrashMarkers.h"
-#include "serial_test_support.h"
+#include "SerialTestSupport.h"
 
 namespace fs = std::filesystem;
 using std::chrono::days;

@@ -8,7 +8,7 @@
 
 #include "ports/PortDiscovery.h"
 #include "ports/PortWatcher.h"
-#include "serial_test_support.h"
+#include "SerialTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "portlist/PortMetrics.h"
 #include "ports/PortDiscovery.h"
-#include "serial_test_support.h"
+#include "SerialTestSupport.h"
 
 namespace {
 

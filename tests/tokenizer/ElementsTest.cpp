@@ -5,7 +5,7 @@
 
 #include "context.h"
 #include "models.h"
-#include "tokenizer_test_support.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {

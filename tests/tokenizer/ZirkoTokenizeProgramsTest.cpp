@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "stream_text.h"
+#include "StreamText.h"
 
 namespace zirko {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "constant_eval.h"
-#include "pass_test_support.h"
+#include "PassTestSupport.h"
 
 namespace zirko {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "context.h"
 #include "models.h"
-#include "tokenizer_test_support.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {

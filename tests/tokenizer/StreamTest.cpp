@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "declarations.h"
-#include "pass_test_support.h"
+#include "PassTestSupport.h"
 
 namespace zirko {
 namespace {

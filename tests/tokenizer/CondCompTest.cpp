@@ -9,7 +9,7 @@
 
 #include "condcomp.h"
 #include "directives.h"
-#include "pass_test_support.h"
+#include "PassTestSupport.h"
 
 namespace zirko {
 namespace {

@@ -6,7 +6,7 @@
 #include "context.h"
 #include "models.h"
 #include "scanner.h"
-#include "tokenizer_test_support.h"
+#include "TokenizerTestSupport.h"
 
 namespace zirko {
 namespace {
