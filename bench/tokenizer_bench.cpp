@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "models.h"
-#include "tokenizer.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
+#include "tokenizer/tokenizer.h"
 
 namespace {
 

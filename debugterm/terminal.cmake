@@ -9,7 +9,7 @@ add_library(zirko_terminal_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.h
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TM1Debug.cpp)
-target_include_directories(zirko_terminal_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_terminal_core ${CMAKE_CURRENT_LIST_DIR}/terminal)
 target_link_libraries(zirko_terminal_core PUBLIC
   Qt6::Core zirko_serial zirko_portlist zirko_settings zirko_screen zirko_macros
   zirko_module_facts zirko_tm1_reports)

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "elements.h"
-#include "messages.h"
-#include "tm1_messages.h"
+#include "tokenizer/elements.h"
+#include "tokenizer/messages.h"
+#include "tm1/tm1_messages.h"
 
 namespace zirko::fuzz {
 namespace {

@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::fuzz {
 

@@ -6,7 +6,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/app/WindowlessEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowStart.cpp)
-  target_include_directories(zirko_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  zirko_export_folder(zirko_app ${CMAKE_CURRENT_LIST_DIR}/app)
   target_link_libraries(zirko_app PUBLIC zirko_shell zirko_editorpipe Qt6::Widgets)
 
   add_executable(Zirkow ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)

@@ -15,6 +15,6 @@ add_library(zirko_editorcore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/SlotResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/SourceFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/TextBuffer.cpp)
-target_include_directories(zirko_editorcore PUBLIC ${CMAKE_CURRENT_LIST_DIR}/core)
+zirko_export_folder(zirko_editorcore ${CMAKE_CURRENT_LIST_DIR}/core)
 target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_report
   zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model)

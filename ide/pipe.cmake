@@ -4,7 +4,7 @@ add_library(zirko_pipe STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipe/PipeIo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipe/PipeMaster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipe/ReceivePipedCommands.cpp)
-target_include_directories(zirko_pipe PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_pipe ${CMAKE_CURRENT_LIST_DIR}/pipe)
 target_link_libraries(zirko_pipe PUBLIC Qt6::Core zirko_report)
 
 add_library(zirko_editorpipe STATIC ${CMAKE_CURRENT_LIST_DIR}/pipe/EditorPipeMode.cpp)

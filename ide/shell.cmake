@@ -2,7 +2,7 @@
 # progress window, macro keys, debug terminals and the editor core, wired once.
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_shell STATIC ${CMAKE_CURRENT_LIST_DIR}/shell/EditorShell.cpp)
-  target_include_directories(zirko_shell PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  zirko_export_folder(zirko_shell ${CMAKE_CURRENT_LIST_DIR}/shell)
   target_link_libraries(zirko_shell PUBLIC zirko_editorcore zirko_progress_forms zirko_terminal
     zirko_macros_ui zirko_portlist zirko_portwatch zirko_settings zirko_ui Qt6::Widgets)
 endif()

@@ -2,7 +2,7 @@
 add_library(zirko_associations STATIC
   ${CMAKE_CURRENT_LIST_DIR}/associations/Associations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/associations/KeyFile.cpp)
-target_include_directories(zirko_associations PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_associations ${CMAKE_CURRENT_LIST_DIR}/associations)
 target_link_libraries(zirko_associations PUBLIC Qt6::Core zirko_settings PRIVATE zirko_registry)
 
 if(NOT ZIRKO_CORE_ONLY)

@@ -4,5 +4,5 @@ add_library(zirko_settings STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings/Migration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/SettingFormats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp)
-target_include_directories(zirko_settings PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_settings ${CMAKE_CURRENT_LIST_DIR}/settings)
 target_link_libraries(zirko_settings PUBLIC Qt6::Core zirko_registry zirko_report)

@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "CommMessages.h"
-#include "Identify.h"
-#include "PortSlotChoice.h"
+#include "identify/CommMessages.h"
+#include "identify/Identify.h"
+#include "identify/PortSlotChoice.h"
 #include "progress/ProgressModel.h"
 #include "report/ResultLines.h"
 #include "serial/PortSlots.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ModuleFacts.h"
-#include "TM1Reports.h"
+#include "identify/ModuleFacts.h"
+#include "identify/TM1Reports.h"
 
 class TSerial;
 class TProgressModel;

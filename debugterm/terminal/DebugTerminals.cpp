@@ -7,8 +7,8 @@
 #include <string>
 
 #include "DebugForm.h"
-#include "ModuleFacts.h"
-#include "PortSlotChoice.h"
+#include "identify/ModuleFacts.h"
+#include "identify/PortSlotChoice.h"
 #include "serial/PortSlots.h"
 
 TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,

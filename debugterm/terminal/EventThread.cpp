@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "TM1Reports.h"
+#include "identify/TM1Reports.h"
 #include "serial/Serial.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "TerminalConstants.h"
-#include "TM1Reports.h"
+#include "identify/TM1Reports.h"
 
 struct TTM1DebugTable {
   int EntryCount = 0;

@@ -2,8 +2,8 @@
 // The module mismatch dialog's window: a view over TRetokenizeModel. Modal results are the
 // model's: 1 and 3..8 for the model buttons, 2 for Cancel, the close box and Escape.
 
-#include "RetokenizeModel.h"
-#include "ShellModels.h"
+#include "core/RetokenizeModel.h"
+#include "core/ShellModels.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "WindowlessEditor.h"
 
 #include "RetokenizeForm.h"
-#include "RetokenizeModel.h"
+#include "core/RetokenizeModel.h"
 
 #include "progress/CommErrorForm.h"
 #include "report/ResultLines.h"

@@ -2,7 +2,7 @@
 // What batch and pipe modes run on instead of the main window: the shell composition with
 // the windowless prompts and no views.
 
-#include "EditorPrompts.h"
+#include "core/EditorPrompts.h"
 
 #include "shell/EditorShell.h"
 

@@ -10,7 +10,7 @@
 #include "portlist/PortRules.h"
 #include "settings/Settings.h"
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 
 #include "settings/Settings.h"
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <QDir>
 #include <QFileInfo>

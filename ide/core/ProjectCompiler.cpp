@@ -9,7 +9,7 @@
 
 #include "settings/Settings.h"
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <algorithm>
 

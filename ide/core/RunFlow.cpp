@@ -6,9 +6,9 @@
 #include "EditorMessages.h"
 #include "RetokenizeModel.h"
 
-#include "Download.h"
+#include "download/Download.h"
 #include "portlist/PortMetrics.h"
-#include "PortScan.h"
+#include "identify/PortScan.h"
 #include "progress/ProgressModel.h"
 #include "settings/Settings.h"
 

@@ -3,7 +3,7 @@
 // slot (0..7), allocated once. Download, memory map, object code and pot scaling read these,
 // never the tokenizer's record.
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <array>
 #include <cstdint>

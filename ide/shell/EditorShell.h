@@ -15,8 +15,8 @@
 // The window then shows Core()'s pages and signals and calls its commands; it never keeps
 // a second tokenizer, search list, progress model or terminal registry.
 
-#include "EditorCore.h"
-#include "EditorPrompts.h"
+#include "core/EditorCore.h"
+#include "core/EditorPrompts.h"
 
 #include "macros/MacroKeyForm.h"
 #include "macros/MacroPrompts.h"
@@ -26,7 +26,7 @@
 #include "progress/ProgressForm.h"
 #include "progress/ProgressModel.h"
 #include "terminal/DebugTerminals.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <functional>
 #include <memory>

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "CommFixture.h"
-#include "Download.h"
-#include "Identify.h"
-#include "PortSlotChoice.h"
+#include "download/Download.h"
+#include "identify/Identify.h"
+#include "identify/PortSlotChoice.h"
 #include "progress/ProgressModel.h"
 #include "report/ResultLines.h"
 #include "serial/PortSlots.h"

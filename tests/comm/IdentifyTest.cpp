@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "CommFixture.h"
-#include "Identify.h"
-#include "PortScan.h"
-#include "PortSlotChoice.h"
+#include "identify/Identify.h"
+#include "identify/PortScan.h"
+#include "identify/PortSlotChoice.h"
 #include "portlist/PortMetrics.h"
 #include "progress/ProgressModel.h"
 #include "serial/PortSlots.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "TM1Reports.h"
+#include "identify/TM1Reports.h"
 
 namespace {
 

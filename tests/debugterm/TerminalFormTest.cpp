@@ -27,7 +27,7 @@
 #include <memory>
 #include <thread>
 
-#include "PortSlotChoice.h"
+#include "identify/PortSlotChoice.h"
 #include "SimProcess.h"
 #include "WaitUntil.h"
 #include "macros/MacroSet.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "condcomp.h"
-#include "directives.h"
+#include "tokenizer/condcomp.h"
+#include "tokenizer/directives.h"
 #include "PassTestSupport.h"
 
 namespace zirko {

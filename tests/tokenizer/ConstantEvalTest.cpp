@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "constant_eval.h"
+#include "tokenizer/constant_eval.h"
 #include "PassTestSupport.h"
 
 namespace zirko {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "declarations.h"
+#include "tokenizer/declarations.h"
 #include "PassTestSupport.h"
 
 namespace zirko {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "context.h"
-#include "models.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
 #include "TokenizerTestSupport.h"
 
 namespace zirko {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "context.h"
-#include "driver.h"
-#include "models.h"
+#include "tokenizer/context.h"
+#include "tokenizer/driver.h"
+#include "tokenizer/models.h"
 #include "TokenizerTestSupport.h"
 
 namespace zirko {

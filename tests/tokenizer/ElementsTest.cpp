@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "context.h"
-#include "models.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
 #include "TokenizerTestSupport.h"
 
 namespace zirko {

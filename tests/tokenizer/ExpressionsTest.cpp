@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "context.h"
-#include "expressions.h"
-#include "models.h"
-#include "scanner.h"
-#include "statements.h"
+#include "tokenizer/context.h"
+#include "tokenizer/expressions.h"
+#include "tokenizer/models.h"
+#include "tokenizer/scanner.h"
+#include "tokenizer/statements.h"
 #include "StreamText.h"
 #include "TokenizerTestSupport.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "declarations.h"
-#include "models.h"
-#include "statements.h"
+#include "tokenizer/context.h"
+#include "tokenizer/declarations.h"
+#include "tokenizer/models.h"
+#include "tokenizer/statements.h"
 #include "StreamText.h"
 #include "TokenizerTestSupport.h"
 

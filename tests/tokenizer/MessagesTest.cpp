@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "messages.h"
+#include "tokenizer/messages.h"
 
 namespace zirko {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "context.h"
-#include "models.h"
-#include "stream.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
+#include "tokenizer/stream.h"
 #include "TokenizerTestSupport.h"
 
 namespace zirko::test {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "context.h"
-#include "models.h"
-#include "reserved_words.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
+#include "tokenizer/reserved_words.h"
 #include "TokenizerTestSupport.h"
 
 namespace zirko {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "context.h"
-#include "models.h"
-#include "scanner.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
+#include "tokenizer/scanner.h"
 #include "TokenizerTestSupport.h"
 
 namespace zirko {

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "context.h"
-#include "declarations.h"
-#include "models.h"
-#include "statements.h"
+#include "tokenizer/context.h"
+#include "tokenizer/declarations.h"
+#include "tokenizer/models.h"
+#include "tokenizer/statements.h"
 #include "StreamText.h"
 #include "TokenizerTestSupport.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "context.h"
-#include "reserved_words.h"
+#include "tokenizer/context.h"
+#include "tokenizer/reserved_words.h"
 
 namespace zirko {
 namespace {

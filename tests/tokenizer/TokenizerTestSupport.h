@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "context.h"
-#include "declarations.h"
-#include "reserved_words.h"
-#include "scanner.h"
-#include "second_generation.h"
-#include "statements.h"
-#include "stream.h"
-#include "tokenizer.h"
+#include "tokenizer/context.h"
+#include "tokenizer/declarations.h"
+#include "tokenizer/reserved_words.h"
+#include "tokenizer/scanner.h"
+#include "tokenizer/second_generation.h"
+#include "tokenizer/statements.h"
+#include "tokenizer/stream.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::test {
 

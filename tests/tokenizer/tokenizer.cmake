@@ -7,7 +7,7 @@ zirko_add_test(NAME test_tokenizer
     ${CMAKE_CURRENT_LIST_DIR}/ReservedWordsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScannerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SymbolsTest.cpp
-  LIBS zirko_tokenizer)
+  LIBS zirko_tokenizer_internals)
 
 zirko_add_test(NAME test_zirko_tokenize
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZirkoTokenizeTest.cpp

@@ -3,4 +3,4 @@ zirko_add_test(NAME test_tokenizer_decl
     ${CMAKE_CURRENT_LIST_DIR}/ConstantEvalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeclarationsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StreamTest.cpp
-  LIBS zirko_tokenizer)
+  LIBS zirko_tokenizer_internals)

@@ -2,7 +2,7 @@ zirko_add_test(NAME test_tokenizer_statements
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExpressionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementsTest.cpp
-  LIBS zirko_tokenizer)
+  LIBS zirko_tokenizer_internals)
 
 zirko_add_test(NAME test_zirko_tokenize_programs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZirkoTokenizeProgramsTest.cpp

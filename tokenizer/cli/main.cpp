@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "models.h"
+#include "tokenizer/models.h"
 #include "options.h"
 #include "report.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::cli {
 namespace {

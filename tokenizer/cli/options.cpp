@@ -1,7 +1,7 @@
 #include "options.h"
 
-#include "models.h"
-#include "tokenizer.h"
+#include "tokenizer/models.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::cli {
 

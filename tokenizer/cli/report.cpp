@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "models.h"
+#include "tokenizer/models.h"
 
 namespace zirko::cli {
 namespace {

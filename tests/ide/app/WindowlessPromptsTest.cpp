@@ -8,8 +8,8 @@
 #include "CommFixture.h"
 
 #include "app/RetokenizeForm.h"
-#include "RetokenizeModel.h"
-#include "ShellModels.h"
+#include "core/RetokenizeModel.h"
+#include "core/ShellModels.h"
 
 #include "cmdline/CommandLine.h"
 #include "cmdline/Switches.h"

@@ -2,12 +2,12 @@
 // A core over real files in a temporary folder, result lines captured in a file, and
 // prompts that record what would have been shown and answer from a script.
 
-#include "EditorCore.h"
+#include "core/EditorCore.h"
 #include "QtTempFolder.h"
-#include "RetokenizeModel.h"
+#include "core/RetokenizeModel.h"
 
 #include "settings/Settings.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <QDir>
 #include <QFile>

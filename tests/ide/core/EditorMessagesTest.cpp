@@ -1,6 +1,6 @@
 // The editor's message table: catalogue order and how arguments go in.
 
-#include "EditorMessages.h"
+#include "core/EditorMessages.h"
 
 #include "report/ResultLines.h"
 

@@ -1,7 +1,7 @@
 // The page model and the file commands over real files.
 
 #include "CoreFixture.h"
-#include "SourceFile.h"
+#include "core/SourceFile.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "CoreFixture.h"
 
 #include "CommFixture.h"
-#include "ModuleFacts.h"
+#include "identify/ModuleFacts.h"
 #include "portlist/PortMetrics.h"
 #include "progress/ProgressModel.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tm1.h"
+#include "tm1/tm1.h"
 
 namespace zirko::tm1::test {
 
