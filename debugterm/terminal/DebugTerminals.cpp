@@ -13,23 +13,23 @@
 
 TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
                                  TTerminalShell& shell, QObject* parent)
-    : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {
-  SetTerminalHooks({[this](int place) { return Exists(place); },
-                    [this](int place) { LendPort(place); },
-                    [this](int place) { HandBack(place); },
-                    [](int place, const std::function<void()>& work) {
-                      std::lock_guard lock(TerminalPortLock(place));
-                      work();
-                    }});
-}
+    : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {}
 
 TDebugTerminals::~TDebugTerminals() {
-  SetTerminalHooks({});
   CloseAll();
   for (TDebugForm*& form : m_forms) {
     delete form;  // forms whose deferred deletion has not run yet
     form = nullptr;
   }
+}
+
+TTerminalHooks TDebugTerminals::Hooks() {
+  return {[this](int place) { return Exists(place); }, [this](int place) { LendPort(place); },
+          [this](int place) { HandBack(place); },
+          [](int place, const std::function<void()>& work) {
+            std::lock_guard lock(TerminalPortLock(place));
+            work();
+          }};
 }
 
 bool TDebugTerminals::InWindowThread() const { return QThread::currentThread() == thread(); }

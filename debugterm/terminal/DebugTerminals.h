@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "TerminalSession.h"
+#include "identify/PortSlotChoice.h"
 
 class QWidget;
 class TDebugForm;
@@ -34,7 +35,6 @@ class TTerminalShell {
   virtual TTM1DebugTable TM1DebugTable() const { return {}; }
 };
 
-// Registers itself as the terminal hooks of the port slot choice while it exists.
 class TDebugTerminals : public QObject {
   Q_OBJECT
 
@@ -59,6 +59,8 @@ class TDebugTerminals : public QObject {
   void PortEvent(int kind, const QString& port);
   // Closes every terminal (the main window is closing).
   void CloseAll();
+  // What the port slot choice needs of these terminals; valid while they exist.
+  TTerminalHooks Hooks();
 
   // Any thread.
   bool Exists(int terminal) const;

@@ -93,8 +93,10 @@ class TEditorCore : public QObject, private TCoreEvents {
   bool TokenizeOperation(TEditorPage* page) { return m_compiler.TokenizeOperation(page); }
 
   // --- Run and Identify, over the port search list and the progress window's model ---
-  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress) {
-    m_runFlow.SetCommunication(searchList, progress);
+  // The debug terminals (their hooks) are those whose ports scans and downloads may borrow.
+  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress,
+                        TTerminalHooks terminals = {}) {
+    m_runFlow.SetCommunication(searchList, progress, std::move(terminals));
   }
   // Opens or reuses debug terminal `place` (1..4) on the download's port for the model,
   // brought to the front when the program uses debug output; without it the port is closed

@@ -45,15 +45,18 @@ TKindCounts CountModules(const TProgressModel& progress) {
 TRunFlow::TRunFlow(const TCoreContext& core, TProjectCompiler& compiler)
     : m_core(core), m_compiler(compiler) {}
 
-void TRunFlow::SetCommunication(TPortMetrics* searchList, TProgressModel* progress) {
+void TRunFlow::SetCommunication(TPortMetrics* searchList, TProgressModel* progress,
+                                TTerminalHooks terminals) {
   m_searchList = searchList;
   m_progress = progress;
+  m_terminals = std::move(terminals);
 }
 
 bool TRunFlow::Scan(int model, const QString& target) {
   m_progress->RebuildRows(ListedPorts(*m_searchList));
   TPortScanner scanner(*m_searchList, *m_progress);
   scanner.SetTarget(target.toStdString());
+  scanner.SetTerminalHooks(m_terminals);
   scanner.SetIgnoreTM1(m_core.Services.Settings.Boolean(TSetting::IgnoreTM1));
   scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
     return m_core.Services.Prompts.CommunicationError(message, number);
@@ -199,6 +202,7 @@ bool TRunFlow::Download(int row) {
   m_progress->AssignProgressBars(bars);
   m_progress->SetProgressLines(m_core.Services.Results.SwitchGiven(kSwitchUpdates));
   TDownloadHooks hooks;
+  hooks.Terminals = m_terminals;
   hooks.SlotDone = [this](int slot, bool ok) { SlotDownloaded(slot, ok); };
   if (OpenTerminal)
     hooks.OpenTerminal = [this, debug = choice.DebugMode != 0](int place, TModuleModel module) {

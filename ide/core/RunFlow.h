@@ -5,6 +5,8 @@
 #include "CoreContext.h"
 #include "ProjectCompiler.h"
 
+#include "identify/PortSlotChoice.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,7 +27,9 @@ class TRunFlow {
   // Run compiles through compiler, which also chooses the programs to download.
   TRunFlow(const TCoreContext& core, TProjectCompiler& compiler);
 
-  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress);
+  // The debug terminals whose ports scans and downloads may borrow come with them.
+  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress,
+                        TTerminalHooks terminals);
   // Opens or reuses debug terminal `place` (1..4) on the download's port for the model,
   // brought to the front when the program uses debug output; without it the port is closed
   // after the final byte.
@@ -56,4 +60,5 @@ class TRunFlow {
   TProjectCompiler& m_compiler;
   TPortMetrics* m_searchList = nullptr;
   TProgressModel* m_progress = nullptr;
+  TTerminalHooks m_terminals;
 };

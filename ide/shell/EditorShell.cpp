@@ -90,7 +90,7 @@ void TEditorShell::WireProgressWindow() {
                    &TProgressForm::CloseAfterRepaint);
   QObject::connect(&m_core, &TEditorCore::ProgressWanted, &m_progressForm,
                    [this](bool downloadMode) { ShowProgress(downloadMode); });
-  m_core.SetCommunication(&m_searchList, &m_progress);
+  m_core.SetCommunication(&m_searchList, &m_progress, m_terminals.Hooks());
 }
 
 static_assert(kTM1DebugDataSize == zirko::kDebugDataSize);

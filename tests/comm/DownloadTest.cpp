@@ -76,6 +76,7 @@ class DownloadTest : public ::testing::Test {
       m_terminalPlace = place;
       PortSlot(place).WriteByte(0x7E, 1000);  // shows where the terminal opened
     };
+    hooks.Terminals = m_terminals;
     return RunDownload(request, m_progress, hooks);
   }
 
@@ -85,6 +86,7 @@ class DownloadTest : public ::testing::Test {
   }
 
   TSimPorts m_ports;
+  TTerminalHooks m_terminals;  // none unless a test plays them
   TResultCapture m_capture;
   TProgressModel m_progress;
   std::vector<TBytes> m_packets;
@@ -262,15 +264,12 @@ TEST_F(DownloadTest, APortThatCannotBeOpenedEndsTheReplyWithItsReason) {
 
 TEST_F(DownloadTest, DebugProgramHandsThePortToTheTerminalBeforeTheFinalByte) {
   // The terminal's port lock is marked on the line by a byte before and after the work.
-  TTerminalHooks terminals;
-  terminals.WithPortLocked = [](int place, const std::function<void()>& work) {
+  m_terminals.WithPortLocked = [](int place, const std::function<void()>& work) {
     PortSlot(place).WriteByte(0x7D, 1000);
     work();
     PortSlot(place).WriteByte(0x7C, 1000);
   };
-  SetTerminalHooks(terminals);
   const bool ok = Download({"--model", "TM2B"}, TModuleModel::TM2B, "v1.3", {0}, true);
-  SetTerminalHooks({});
   ASSERT_TRUE(ok);
   EXPECT_EQ(m_terminalPlace, 1);
   EXPECT_TRUE(PortSlot(1).Opened());

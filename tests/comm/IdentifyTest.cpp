@@ -142,11 +142,11 @@ TEST(IdentifyPort, OpenFailuresBecomeTheDeviceText) {
   TSerial holder;
   ASSERT_TRUE(holder.Open(busy, "9600", "None", "8", false));
   int slot = 0;
-  EXPECT_EQ(IdentifyPort(busy, TModuleModel::None, true, slot).Device, "can't open port; in use");
+  EXPECT_EQ(IdentifyPort(busy, TModuleModel::None, true, {}, slot).Device, "can't open port; in use");
   EXPECT_EQ(slot, kNoSlot);
-  EXPECT_EQ(IdentifyPort("COM62", TModuleModel::None, true, slot).Device, "invalid port");
+  EXPECT_EQ(IdentifyPort("COM62", TModuleModel::None, true, {}, slot).Device, "invalid port");
   holder.Close(true);
-  IdentifyResult found = IdentifyPort(busy, TModuleModel::None, true, slot);
+  IdentifyResult found = IdentifyPort(busy, TModuleModel::None, true, {}, slot);
   EXPECT_EQ(found.Device, "BASIC Zirko 2B");
   EXPECT_EQ(found.Loopback, "No");
   EXPECT_TRUE(IsScanSlot(slot));
@@ -160,14 +160,14 @@ TEST(AcquirePortSlot, ScanSlotsFromZeroDownAndNoneWhenAllAreTaken) {
   ports.Publish();
   std::vector<int> taken;
   std::uint32_t error = 99;
-  for (int n = 0; n < 4; ++n) taken.push_back(AcquirePortSlot(names[n], false, error));
+  for (int n = 0; n < 4; ++n) taken.push_back(AcquirePortSlot(names[n], false, error, {}));
   EXPECT_EQ(taken, (std::vector<int>{0, -1, -2, -3}));
-  EXPECT_EQ(AcquirePortSlot(names[4], false, error), kNoSlot);
+  EXPECT_EQ(AcquirePortSlot(names[4], false, error, {}), kNoSlot);
   EXPECT_EQ(error, 0u);
-  for (int slot : taken) ReleasePortSlot(slot);
-  int again = AcquirePortSlot(names[4], false, error);
+  for (int slot : taken) ReleasePortSlot(slot, {});
+  int again = AcquirePortSlot(names[4], false, error, {});
   EXPECT_EQ(again, 0);
-  ReleasePortSlot(again);
+  ReleasePortSlot(again, {});
 }
 
 TEST(AcquirePortSlot, ADownloadNeedingATerminalTakesTheFirstFreePlaceOr252) {
@@ -178,15 +178,13 @@ TEST(AcquirePortSlot, ADownloadNeedingATerminalTakesTheFirstFreePlaceOr252) {
   std::vector<int> existing{1, 2};
   TTerminalHooks hooks;
   hooks.Exists = [&](int n) { return std::count(existing.begin(), existing.end(), n) > 0; };
-  SetTerminalHooks(hooks);
   std::uint32_t error = 0;
-  int slot = AcquirePortSlot(port, true, error);
+  int slot = AcquirePortSlot(port, true, error, hooks);
   EXPECT_EQ(slot, 3);
   EXPECT_TRUE(PortSlot(3).Opened());
   PortSlot(3).Close(true);
   existing = {1, 2, 3, 4};
-  EXPECT_EQ(AcquirePortSlot(port, true, error), kNoSlot);
-  SetTerminalHooks({});
+  EXPECT_EQ(AcquirePortSlot(port, true, error, hooks), kNoSlot);
   EXPECT_EQ(capture.Lines(), std::vector<std::string>{
                                  "ERR:252-Source code requires Debug Terminal but none are "
                                  "available."});

@@ -121,8 +121,10 @@ class TerminalForm : public ::testing::Test {
   }
 
   // As a download ends: through the terminal hook of the port slot choice.
-  static void WriteFinalByte(int terminal, std::uint8_t byte) {
-    WithTerminalPort(terminal, [&] { ASSERT_TRUE(PortSlot(terminal).WriteByte(byte, 1000)); });
+  void WriteFinalByte(int terminal, std::uint8_t byte) {
+    WithTerminalPort(
+        terminal, [&] { ASSERT_TRUE(PortSlot(terminal).WriteByte(byte, 1000)); },
+        m_terminals.Hooks());
   }
 
   // Whether another thread finds terminal n's port lock taken.
@@ -326,7 +328,7 @@ TEST_F(TerminalForm, RemovalMetByADownloadOnTheBorrowedPortShowsInTheTerminal) {
   TDebugForm* form = UserTerminalOnRunningProgram(false);
   ASSERT_NE(form, nullptr);
   std::uint32_t error = 0;
-  ASSERT_EQ(AcquirePortSlot(kSimPort, false, error), 1);
+  ASSERT_EQ(AcquirePortSlot(kSimPort, false, error, m_terminals.Hooks()), 1);
   sim->Stop();
   MapPort("");
   bool removed = false;
@@ -453,10 +455,10 @@ TEST_F(TerminalForm, PortSlotChoiceLendsTheTerminalsPortFromAnotherThread) {
   int slot = 0;
   std::thread scan([&] {
     std::uint32_t error = 0;
-    slot = AcquirePortSlot(kSimPort, false, error);
+    slot = AcquirePortSlot(kSimPort, false, error, m_terminals.Hooks());
     step = 1;
     while (step != 2) std::this_thread::yield();
-    ReleasePortSlot(slot);
+    ReleasePortSlot(slot, m_terminals.Hooks());
     step = 3;
   });
   EXPECT_TRUE(WaitUntil([&] { return step == 1; }));
@@ -483,10 +485,10 @@ TEST_F(TerminalForm, PortLentByAClosedTerminalIsClosedOnItsReturn) {
   std::atomic<int> step{0};
   std::thread scan([&] {
     std::uint32_t error = 0;
-    const int slot = AcquirePortSlot(kSimPort, false, error);
+    const int slot = AcquirePortSlot(kSimPort, false, error, m_terminals.Hooks());
     step = slot == 1 ? 1 : -1;
     while (step != 2) std::this_thread::yield();
-    ReleasePortSlot(slot);
+    ReleasePortSlot(slot, m_terminals.Hooks());
     step = 3;
   });
   ASSERT_TRUE(WaitUntil([&] { return step != 0; }));
@@ -509,10 +511,13 @@ TEST_F(TerminalForm, PortLentByAClosedTerminalIsClosedOnItsReturn) {
 // The final byte of a download goes out while the terminal's event thread keeps off the port.
 TEST_F(TerminalForm, DownloadsWriteToATerminalsPortUnderItsPortLock) {
   bool ran = false;
-  WithTerminalPort(2, [&] {
-    ran = true;
-    EXPECT_TRUE(PortLockedElsewhere(2));
-  });
+  WithTerminalPort(
+      2,
+      [&] {
+        ran = true;
+        EXPECT_TRUE(PortLockedElsewhere(2));
+      },
+      m_terminals.Hooks());
   EXPECT_TRUE(ran);
   EXPECT_FALSE(PortLockedElsewhere(2));
 }
