@@ -9,6 +9,7 @@
 
 #include "TerminalSession.h"
 #include "TerminalSettings.h"
+#include "TerminalShell.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QKeyEvent;
-class TDebugTerminals;
 class TPortBox;
 class TScreenView;
 
@@ -27,7 +27,7 @@ class TDebugForm : public QWidget, private TTerminalView {
 
  public:
   // Terminal 1..4; object name "DebugTerminal" + n, caption "Debug Terminal #" + n.
-  TDebugForm(int terminal, TDebugTerminals& terminals);
+  TDebugForm(int terminal, const TTerminalServices& services);
   ~TDebugForm() override;
 
   int Terminal() const { return m_session.Terminal(); }
@@ -92,7 +92,7 @@ class TDebugForm : public QWidget, private TTerminalView {
   bool InTransmitter(QObject* watched) const;
   bool InButtonPanel(QObject* watched) const;
 
-  TDebugTerminals& m_terminals;
+  TTerminalServices m_services;
   TTerminalSettings m_settings;
   TTerminalSession m_session;
   bool m_firstShow = true;

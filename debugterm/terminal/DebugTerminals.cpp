@@ -13,7 +13,7 @@
 
 TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
                                  TTerminalShell& shell, QObject* parent)
-    : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {}
+    : QObject(parent), m_services{settings, ports, macros, shell, *this} {}
 
 TDebugTerminals::~TDebugTerminals() {
   CloseAll();
@@ -57,11 +57,11 @@ int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
   }
   const int place = FirstFree();
   if (place == 0 || (index != 0 && index != place)) return place;
-  auto* form = new TDebugForm(place, *this);
+  auto* form = new TDebugForm(place, m_services);
   connect(form, &TDebugForm::Closed, this, &TDebugTerminals::Closed);
   m_forms[static_cast<std::size_t>(place - 1)] = form;
   m_existing |= 1u << (place - 1);
-  m_shell.TerminalsChanged();
+  m_services.Shell.TerminalsChanged();
   const TModuleModel known = IsModuleModel(model) ? static_cast<TModuleModel>(model)
                                                  : TModuleModel::None;
   form->StartTerminal(mode, std::to_string(FactsOf(known).Baud), bringToFront);
@@ -71,7 +71,7 @@ int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
 void TDebugTerminals::Closed(int terminal) {
   m_forms[static_cast<std::size_t>(terminal - 1)] = nullptr;
   m_existing &= ~(1u << (terminal - 1));
-  m_shell.TerminalsChanged();
+  m_services.Shell.TerminalsChanged();
 }
 
 void TDebugTerminals::GiveDebugFocus(int terminal) {
@@ -89,7 +89,12 @@ void TDebugTerminals::FocusNext(int terminal) {
       return;
     }
   }
-  m_shell.FocusMainWindow();
+  m_services.Shell.FocusMainWindow();
+}
+
+// F11 opens a terminal at the baud of a TM2.
+void TDebugTerminals::OpenNewTerminal() {
+  OpenTerminal(0, TTerminalMode::User, static_cast<int>(TModuleModel::TM2), true);
 }
 
 void TDebugTerminals::PortEvent(int kind, const QString& port) {

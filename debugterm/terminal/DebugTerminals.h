@@ -9,33 +9,14 @@
 #include <atomic>
 
 #include "TerminalSession.h"
+#include "TerminalShell.h"
 #include "identify/PortSlotChoice.h"
 
-class QWidget;
 class TDebugForm;
-class TMacroSet;
-class TPortMetrics;
-class TSettings;
 
-// What the terminals need from the main window.
-class TTerminalShell {
- public:
-  virtual ~TTerminalShell() = default;
-  // The Debug menu and toolbar show which terminals exist; "New..." and "New Debug" are
-  // enabled while a place is free.
-  virtual void TerminalsChanged() {}
-  // F9.
-  virtual void Run() {}
-  // Ctrl+grave, and F12 after the last terminal.
-  virtual void FocusMainWindow() {}
-  virtual bool PipeMode() const { return false; }
-  // "&Macros...": the Macro Keys window, modal over the terminal.
-  virtual void ShowMacroKeys(QWidget* terminal) {}
-  // The DEBUG table of the last TM1 compile, for a terminal started in TM1 mode.
-  virtual TTM1DebugTable TM1DebugTable() const { return {}; }
-};
-
-class TDebugTerminals : public QObject {
+// The registry of the four terminal windows; each window talks back to it only through
+// TTerminalOwner.
+class TDebugTerminals : public QObject, private TTerminalOwner {
   Q_OBJECT
 
  public:
@@ -74,19 +55,17 @@ class TDebugTerminals : public QObject {
   // terminal closed meanwhile leaves the port to nobody: it is closed.
   void HandBack(int terminal);
 
-  TSettings& Settings() const { return m_settings; }
-  TPortMetrics* Ports() const { return m_ports; }
-  TMacroSet& Macros() const { return m_macros; }
-  TTerminalShell& Shell() const { return m_shell; }
+  TTerminalShell& Shell() const { return m_services.Shell; }
 
  private:
+  // TTerminalOwner
+  void FocusNextTerminal(int terminal) override { FocusNext(terminal); }
+  void OpenNewTerminal() override;
+
   void Closed(int terminal);
   bool InWindowThread() const;
 
-  TSettings& m_settings;
-  TPortMetrics* m_ports;
-  TMacroSet& m_macros;
-  TTerminalShell& m_shell;
+  TTerminalServices m_services;
   std::array<TDebugForm*, kTerminalCount> m_forms{};
   std::atomic<unsigned> m_existing{0};  // bit n-1 for terminal n; read by other threads
 };
