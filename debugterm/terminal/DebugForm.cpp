@@ -99,11 +99,13 @@ bool IsCharacterKey(const QKeyEvent& key, char16_t from) {
 
 }  // namespace
 
-TDebugForm::TDebugForm(int terminal, const TTerminalServices& services)
+TDebugForm::TDebugForm(TTerminalSession& session, const TTerminalServices& services)
     : QWidget(nullptr),
       m_services(services),
-      m_settings(services.Settings, terminal),
-      m_session(terminal, *this) {
+      m_settings(services.Settings, session.Terminal()),
+      m_session(session) {
+  const int terminal = session.Terminal();
+  m_session.SetView(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("DebugTerminal%1").arg(terminal));
   setWindowTitle(QStringLiteral("Debug Terminal #%1").arg(terminal));
@@ -117,6 +119,7 @@ TDebugForm::TDebugForm(int terminal, const TTerminalServices& services)
 
 TDebugForm::~TDebugForm() {
   if (!m_closing) m_session.Close();
+  m_session.SetView(nullptr);
 }
 
 void TDebugForm::BuildControls() {

@@ -17,10 +17,8 @@ TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacr
 
 TDebugTerminals::~TDebugTerminals() {
   CloseAll();
-  for (TDebugForm*& form : m_forms) {
-    delete form;  // forms whose deferred deletion has not run yet
-    form = nullptr;
-  }
+  // Closed windows whose deferred deletion has not run yet go before their sessions.
+  while (!m_retired.empty()) delete m_retired.begin()->first;
 }
 
 TTerminalHooks TDebugTerminals::Hooks() {
@@ -48,6 +46,10 @@ TDebugForm* TDebugTerminals::Terminal(int terminal) const {
   return Exists(terminal) ? m_forms[static_cast<std::size_t>(terminal - 1)] : nullptr;
 }
 
+TTerminalSession* TDebugTerminals::Session(int terminal) const {
+  return Exists(terminal) ? m_sessions[static_cast<std::size_t>(terminal - 1)].get() : nullptr;
+}
+
 int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
                                   bool bringToFront) {
   if (index < 0) return FirstFree();
@@ -57,9 +59,12 @@ int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
   }
   const int place = FirstFree();
   if (place == 0 || (index != 0 && index != place)) return place;
-  auto* form = new TDebugForm(place, m_services);
+  const auto at = static_cast<std::size_t>(place - 1);
+  m_sessions[at] = std::make_unique<TTerminalSession>(place);
+  auto* form = new TDebugForm(*m_sessions[at], m_services);
   connect(form, &TDebugForm::Closed, this, &TDebugTerminals::Closed);
-  m_forms[static_cast<std::size_t>(place - 1)] = form;
+  connect(form, &QObject::destroyed, this, [this](QObject* window) { m_retired.erase(window); });
+  m_forms[at] = form;
   m_existing |= 1u << (place - 1);
   m_services.Shell.TerminalsChanged();
   const TModuleModel known = IsModuleModel(model) ? static_cast<TModuleModel>(model)
@@ -68,8 +73,11 @@ int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
   return FirstFree();
 }
 
+// The window goes on using its session until it is deleted.
 void TDebugTerminals::Closed(int terminal) {
-  m_forms[static_cast<std::size_t>(terminal - 1)] = nullptr;
+  const auto at = static_cast<std::size_t>(terminal - 1);
+  m_retired[m_forms[at]] = std::move(m_sessions[at]);
+  m_forms[at] = nullptr;
   m_existing &= ~(1u << (terminal - 1));
   m_services.Shell.TerminalsChanged();
 }
@@ -115,12 +123,12 @@ void TDebugTerminals::LendPort(int terminal) {
     QMetaObject::invokeMethod(
         this,
         [this, terminal] {
-          if (TDebugForm* form = Terminal(terminal)) form->Session().LendPort();
+          if (TTerminalSession* session = Session(terminal)) session->LendPort();
         },
         Qt::BlockingQueuedConnection);
     return;
   }
-  if (TDebugForm* form = Terminal(terminal)) form->Session().TerminateThread();
+  if (TTerminalSession* session = Session(terminal)) session->TerminateThread();
 }
 
 void TDebugTerminals::HandBack(int terminal) {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <atomic>
+#include <map>
+#include <memory>
 
 #include "TerminalSession.h"
 #include "TerminalShell.h"
@@ -31,6 +33,8 @@ class TDebugTerminals : public QObject, private TTerminalOwner {
   // Index -1 only asks. Returns the first free number, 0 when all four are in use.
   int OpenTerminal(int index, TTerminalMode mode, int model, bool bringToFront);
   TDebugForm* Terminal(int terminal) const;
+  // The controller of terminal n; nullptr when it does not exist.
+  TTerminalSession* Session(int terminal) const;
   bool CanOpenMore() const { return FirstFree() != 0; }
   // Shows and focuses terminal n.
   void GiveDebugFocus(int terminal);
@@ -66,6 +70,9 @@ class TDebugTerminals : public QObject, private TTerminalOwner {
   bool InWindowThread() const;
 
   TTerminalServices m_services;
+  std::array<std::unique_ptr<TTerminalSession>, kTerminalCount> m_sessions;
   std::array<TDebugForm*, kTerminalCount> m_forms{};
+  // The sessions of closed windows, kept until their deferred deletion has run.
+  std::map<QObject*, std::unique_ptr<TTerminalSession>> m_retired;
   std::atomic<unsigned> m_existing{0};  // bit n-1 for terminal n; read by other threads
 };

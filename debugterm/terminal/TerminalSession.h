@@ -77,11 +77,14 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   Q_OBJECT
 
  public:
-  // Terminal 1..4, which is also its port slot.
-  TTerminalSession(int terminal, TTerminalView& view, QObject* parent = nullptr);
+  // Terminal 1..4, which is also its port slot. The view may come later (SetView).
+  explicit TTerminalSession(int terminal, TTerminalView* view = nullptr,
+                            QObject* parent = nullptr);
   ~TTerminalSession() override;
 
   int Terminal() const { return m_terminal; }
+  // The window that shows the session; nullptr while none does.
+  void SetView(TTerminalView* view);
   TSerial& Port() const;
   bool PortOpen() const;
   // The port name the slot kept after its device went away; empty otherwise.
@@ -159,7 +162,7 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   void UpdatePause();
 
   int m_terminal;
-  TTerminalView& m_view;
+  TTerminalView* m_view;  // never null
   TTerminalMode m_mode = TTerminalMode::User;
   std::string m_baud;
   std::optional<TTM1DebugTable> m_tm1;

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -547,6 +548,24 @@ TEST_F(TerminalForm, FourTerminalsAtMost) {
   // F12 walks to the next terminal, and after the last one to the main window.
   m_terminals.FocusNext(4);
   EXPECT_EQ(m_shell.MainWindowFocus, 1);
+}
+
+// The registry owns each terminal's session; a closed window keeps its own until it is
+// deleted, while its place is already open for a new terminal with a new session.
+TEST_F(TerminalForm, AClosedPlaceReopensWithANewSessionBeforeTheOldWindowIsDeleted) {
+  m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+  QPointer<TDebugForm> closed = m_terminals.Terminal(1);
+  TTerminalSession* first = m_terminals.Session(1);
+  ASSERT_EQ(&closed->Session(), first);
+  closed->close();
+  EXPECT_EQ(m_terminals.Session(1), nullptr);
+  m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+  ASSERT_NE(m_terminals.Session(1), nullptr);
+  EXPECT_EQ(&m_terminals.Terminal(1)->Session(), m_terminals.Session(1));
+  EXPECT_NE(m_terminals.Terminal(1), closed.data());
+  ASSERT_FALSE(closed.isNull()) << "the closed window awaits its deferred deletion";
+  EXPECT_TRUE(WaitUntil([&] { return closed.isNull(); }));
+  EXPECT_EQ(m_terminals.Terminal(1)->Session().Terminal(), 1);
 }
 
 TEST_F(TerminalForm, WindowKeys) {

@@ -108,7 +108,7 @@ class TerminalSession : public ::testing::Test {
 
   TPtyMaster m_pty;
   TRecordingView m_view;
-  TTerminalSession m_session{1, m_view};
+  TTerminalSession m_session{1, &m_view};
 };
 
 TEST_F(TerminalSession, ReceivedBytesReachTheView) {
