@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include "TestApplication.h"
 #include "ui/DisplayPlatform.h"
 #include "portlist/PortMetrics.h"
 #include "progress/CommErrorForm.h"
@@ -19,13 +20,7 @@
 
 namespace {
 
-// Never destroyed: Qt's input devices go away with the process, after the application.
-void App() {
-  static int argc = 1;
-  static char name[] = "progress_forms_test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+using test::App;
 
 QPushButton* ButtonNamed(TCommError& dialog, const QString& caption) {
   for (QPushButton* button : dialog.Buttons())

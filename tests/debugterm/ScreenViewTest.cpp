@@ -1,3 +1,4 @@
+#include "TestApplication.h"
 #include "screenview/ScreenView.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ class TPaintCounter : public QObject {
 class ScreenView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_debugterm_screenview";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test::App();
   }
 
   void SetUp() override {

@@ -1,5 +1,6 @@
 // TDebugForm end to end: the window on the offscreen platform, its port a zirko-sim
 // module on a pseudo-terminal.
+#include "TestApplication.h"
 #include "terminal/DebugForm.h"
 #include "terminal/DebugTerminals.h"
 
@@ -88,10 +89,7 @@ class TerminalForm : public ::testing::Test {
       ::setenv(name, home.path().toLocal8Bit().constData(), 1);
     s_portMap = home.filePath("ports.map").toStdString();
     ::setenv(kPortMapVariable, s_portMap.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "test_debugterm_terminal_form";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test::App();
   }
 
   void SetUp() override { MapPort(""); }

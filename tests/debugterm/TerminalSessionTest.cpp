@@ -1,4 +1,5 @@
 // The session and its event thread on a real pseudo-terminal, without a display.
+#include "TestCoreApplication.h"
 #include "terminal/TerminalSession.h"
 
 #include <fcntl.h>
@@ -83,10 +84,7 @@ class TRecordingView : public TTerminalView {
 class TerminalSession : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_debugterm_terminal_session";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    test::CoreApp();
   }
 
   void Open(TTerminalMode mode = TTerminalMode::User,

@@ -1,3 +1,4 @@
+#include "TestApplication.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroKeyForm.h"
 #include "settings/Settings.h"
@@ -56,10 +57,7 @@ class TScriptedPrompts : public TMacroPrompts {
 class MacroKeyForm : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_tools_macros_form";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test::App();
   }
 
   void SetUp() override {

@@ -1,3 +1,4 @@
+#include "TestApplication.h"
 #include "ui/CustomDialog.h"
 #include "ui/DisplayPlatform.h"
 #include "ui/MsgForm.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_dialogs";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using test::App;
 
 // Dialogs under test run modally; a timer plays the user.
 class DialogsTest : public ::testing::Test {

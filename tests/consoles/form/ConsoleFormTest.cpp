@@ -1,3 +1,4 @@
+#include "TestApplication.h"
 #include "TestPipe.h"
 #include "form/ConsoleForm.h"
 #include "form/ConsoleMain.h"
@@ -33,10 +34,7 @@ using test::Pipe;
 class ConsoleForm : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_consoleform";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test::App();
     IgnoreBrokenPipeSignal();
     SetDialogsUnattended(true);
   }
