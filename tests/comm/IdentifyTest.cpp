@@ -142,7 +142,8 @@ TEST(IdentifyPort, OpenFailuresBecomeTheDeviceText) {
   TSerial holder;
   ASSERT_TRUE(holder.Open(busy, "9600", "None", "8", false));
   int slot = 0;
-  EXPECT_EQ(IdentifyPort(busy, TModuleModel::None, true, {}, slot).Device, "can't open port; in use");
+  EXPECT_EQ(IdentifyPort(busy, TModuleModel::None, true, {}, slot).Device,
+            "can't open port; in use");
   EXPECT_EQ(slot, kNoSlot);
   EXPECT_EQ(IdentifyPort("COM62", TModuleModel::None, true, {}, slot).Device, "invalid port");
   holder.Close(true);

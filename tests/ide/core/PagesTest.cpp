@@ -51,7 +51,8 @@ TEST_F(PagesTest, OpenRefusesMissingAndAlreadyOpenFiles) {
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], "ERR:File '" + a + "' is already open.");
   EXPECT_EQ(lines[1], "ERR:File '" + Path("none.tm2") + "' does not exist.");
-  EXPECT_TRUE(lines[2].startsWith("ERR:Cannot open file '" + m_dir.FolderPath() + "'.")) << lines[2];
+  EXPECT_TRUE(lines[2].startsWith("ERR:Cannot open file '" + m_dir.FolderPath() + "'."))
+      << lines[2];
   EXPECT_EQ(Pages().Count(), 2);
 
   // A.tm2 beside a.tm2 is another file.
