@@ -11,9 +11,9 @@
 #include <numeric>
 
 #include "CommFixture.h"
-#include "Download.h"
-#include "Identify.h"
-#include "PortScan.h"
+#include "download/Download.h"
+#include "identify/Identify.h"
+#include "identify/PortScan.h"
 #include "portlist/PortMetrics.h"
 #include "progress/ProgressModel.h"
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "models.h"
-#include "tokenizer.h"
+#include "tokenizer/context.h"
+#include "tokenizer/models.h"
+#include "tokenizer/tokenizer.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ const std::string& Largest() {
 }
 
 // TM1: symbols, nested loops, DEBUG output and EEPROM data, with comments.
-std::string GenerateTm1() {
+std::string GenerateTM1() {
   std::string text = "' Generated TM1 program for the benchmark.\n'{$ZIRKO TM1}\n\n";
   text += "SYMBOL total = W1\nSYMBOL step = B4\nSYMBOL led = 3\n";
   text += "EEPROM 0, (1, 2, 3, 4, 5, 6, 7, 8)\n\n";
@@ -193,8 +193,8 @@ std::string GenerateTm1() {
   return text + "  END\n";
 }
 
-const std::string& Tm1Program() {
-  static const std::string program = GenerateTm1();
+const std::string& TM1Program() {
+  static const std::string program = GenerateTM1();
   return program;
 }
 
@@ -232,7 +232,7 @@ void BM_CompileLargest(benchmark::State& state) {
 
 void BM_DirectivesOnly(benchmark::State& state) { RunCompile(state, Largest(), mdNone, true); }
 
-void BM_CompileTm1(benchmark::State& state) { RunCompile(state, Tm1Program(), mdTM1, false); }
+void BM_CompileTM1(benchmark::State& state) { RunCompile(state, TM1Program(), mdTM1, false); }
 
 void BM_MemcpyLargest(benchmark::State& state) {
   const std::string& source = Largest();
@@ -291,7 +291,7 @@ void RegisterExamples() {
 BENCHMARK(zirko::BM_CompileLargest);
 BENCHMARK(zirko::BM_MemcpyLargest);
 BENCHMARK(zirko::BM_DirectivesOnly);
-BENCHMARK(zirko::BM_CompileTm1);
+BENCHMARK(zirko::BM_CompileTM1);
 BENCHMARK(zirko::BM_GetReservedWords);
 
 int main(int argc, char** argv) {

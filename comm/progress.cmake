@@ -2,13 +2,13 @@
 add_library(zirko_progress_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorText.cpp)
-target_include_directories(zirko_progress_model PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zirko_progress_model PUBLIC zirko_resultlines Qt6::Core)
+zirko_export_folder(zirko_progress_model ${CMAKE_CURRENT_LIST_DIR}/progress)
+target_link_libraries(zirko_progress_model PUBLIC zirko_report Qt6::Core)
 
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_progress_forms STATIC
     ${CMAKE_CURRENT_LIST_DIR}/progress/CommErrorForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/progress/ProgressForm.cpp)
-  target_link_libraries(zirko_progress_forms PUBLIC zirko_progress_model zirko_dialogs
-    zirko_portlist zirko_settings Qt6::Widgets)
+  target_link_libraries(zirko_progress_forms PUBLIC zirko_progress_model zirko_ui
+    zirko_portlist Qt6::Widgets)
 endif()

@@ -4,7 +4,7 @@ add_library(zirko_sim_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sim/SimModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim/SimLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim/SimLog.cpp)
-target_include_directories(zirko_sim_core PUBLIC ${CMAKE_CURRENT_LIST_DIR}/sim)
+zirko_export_folder(zirko_sim_core ${CMAKE_CURRENT_LIST_DIR}/sim)
 find_package(nlohmann_json REQUIRED)
 target_link_libraries(zirko_sim_core PUBLIC zirko_module_facts
   PRIVATE zirko_ports_dir nlohmann_json::nlohmann_json)

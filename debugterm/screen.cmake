@@ -2,7 +2,7 @@
 add_library(zirko_screen STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen/Screen.cpp)
-target_include_directories(zirko_screen PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_screen ${CMAKE_CURRENT_LIST_DIR}/screen)
 
 add_library(zirko_screen_settings STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenSettings.cpp)

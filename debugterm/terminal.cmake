@@ -8,8 +8,8 @@ add_library(zirko_terminal_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.h
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSettings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal/Tm1Debug.cpp)
-target_include_directories(zirko_terminal_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/TM1Debug.cpp)
+zirko_export_folder(zirko_terminal_core ${CMAKE_CURRENT_LIST_DIR}/terminal)
 target_link_libraries(zirko_terminal_core PUBLIC
   Qt6::Core zirko_serial zirko_portlist zirko_settings zirko_screen zirko_macros
   zirko_module_facts zirko_tm1_reports)
@@ -21,6 +21,6 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/terminal/DebugTerminals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal/DebugTerminals.h)
   target_link_libraries(zirko_terminal PUBLIC
-    zirko_terminal_core zirko_identify zirko_screenview zirko_screen_settings zirko_resultlines
+    zirko_terminal_core zirko_identify zirko_screenview zirko_screen_settings zirko_report
     Qt6::Widgets)
 endif()

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
-#include "elements.h"
-#include "messages.h"
-#include "tm1_messages.h"
+#include "tokenizer/elements.h"
+#include "tokenizer/messages.h"
+#include "tm1/tm1_messages.h"
 
 namespace zirko::fuzz {
 namespace {
@@ -93,12 +94,12 @@ void LoadRecord(TTokenizeRecord& record, const TSourceText& text, std::uint8_t m
 
 bool IsMessage(std::string_view text) {
   for (int i = 0; i < kMessageCount; ++i) {
-    if (text == MessageText(static_cast<EMessage>(i))) return true;
+    if (text == MessageText(static_cast<TMessage>(i))) return true;
   }
   return text.starts_with(kUserMessagePrefix);
 }
 
-bool IsTm1Message(std::string_view text) {
+bool IsTM1Message(std::string_view text) {
   for (int i = 0; i < static_cast<int>(tm1::TTM1Message::Count); ++i) {
     if (text == tm1::MessageText(static_cast<tm1::TTM1Message>(i))) return true;
   }
@@ -172,7 +173,7 @@ void CheckCommon(TChecker& check, const TTokenizeRecord& record, const TCallMode
                   "port name not terminated");
     return;
   }
-  check.Require(IsMessage(text) || (tm1Compile && IsTm1Message(text)), call,
+  check.Require(IsMessage(text) || (tm1Compile && IsTM1Message(text)), call,
                 "failure with an unknown error text");
   check.Require(InRange(record.ErrorStart, length) && record.ErrorLength >= 0, call,
                 "error span outside the source");
@@ -238,19 +239,19 @@ void CheckPackets(TChecker& check, const TTokenizeRecord& record) {
                 "bytes written past the last packet");
 }
 
-void CheckTm1Image(TChecker& check, const TTokenizeRecord& record) {
+void CheckTM1Image(TChecker& check, const TTokenizeRecord& record) {
   const char* call = "full compile (TM1)";
   check.Require(record.PacketCount == 1, call, "PacketCount is not 1");
-  for (int i = 0; i < kTm1EepromSize; ++i) {
-    check.Require(record.Packets[kTm1EepromSize - 1 - i] == record.EEPROM[i], call,
+  for (int i = 0; i < kTM1EepromSize; ++i) {
+    check.Require(record.Packets[kTM1EepromSize - 1 - i] == record.EEPROM[i], call,
                   "Packets is not the reversed image");
     check.Require((record.EEPROMFlags[i] & kByteInPacket) != 0, call,
                   "image byte without the packet flag");
   }
-  check.Require(AllZero(record.EEPROM + kTm1EepromSize, kEepromSize - kTm1EepromSize) &&
-                    AllZero(record.EEPROMFlags + kTm1EepromSize, kEepromSize - kTm1EepromSize),
+  check.Require(AllZero(record.EEPROM + kTM1EepromSize, kEepromSize - kTM1EepromSize) &&
+                    AllZero(record.EEPROMFlags + kTM1EepromSize, kEepromSize - kTM1EepromSize),
                 call, "bytes written past the TM1 image");
-  check.Require(AllZero(record.Packets + kTm1EepromSize, sizeof record.Packets - kTm1EepromSize),
+  check.Require(AllZero(record.Packets + kTM1EepromSize, sizeof record.Packets - kTM1EepromSize),
                 call, "bytes written past the reversed image");
 }
 
@@ -267,7 +268,7 @@ void CheckFullCompile(TChecker& check, const TTokenizeRecord& record, std::uint8
   check.Require(record.Model == model, call, "the preset Model changed");
   if (!record.Succeeded || !check.Ok()) return;
   if (model == 1) {
-    CheckTm1Image(check, record);
+    CheckTM1Image(check, record);
     return;
   }
   check.Require(model >= 2 && model < kModelChoices, call, "success without a model");
@@ -413,6 +414,11 @@ std::string CheckInput(TTokenizer& tokenizer, std::span<const std::uint8_t> inpu
     CheckOversize(check, tokenizer, -1);
   }
   return failure;
+}
+
+std::string CheckTokenizerInput(std::span<const std::uint8_t> input) {
+  static const auto tokenizer = std::make_unique<TTokenizer>();
+  return CheckInput(*tokenizer, input);
 }
 
 }  // namespace zirko::fuzz

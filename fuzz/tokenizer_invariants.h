@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::fuzz {
 
@@ -21,5 +21,8 @@ inline constexpr std::size_t kHeaderSize = 2;  // bytes before the source text
 
 // The first broken invariant as a readable line, empty when every call behaved.
 std::string CheckInput(TTokenizer& tokenizer, std::span<const std::uint8_t> input);
+
+// CheckInput on one tokenizer kept for the whole process, as the editor keeps it.
+std::string CheckTokenizerInput(std::span<const std::uint8_t> input);
 
 }  // namespace zirko::fuzz

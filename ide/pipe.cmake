@@ -4,8 +4,8 @@ add_library(zirko_pipe STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pipe/PipeIo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipe/PipeMaster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipe/ReceivePipedCommands.cpp)
-target_include_directories(zirko_pipe PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zirko_pipe PUBLIC Qt6::Core zirko_resultlines)
+zirko_export_folder(zirko_pipe ${CMAKE_CURRENT_LIST_DIR}/pipe)
+target_link_libraries(zirko_pipe PUBLIC Qt6::Core zirko_report)
 
 add_library(zirko_editorpipe STATIC ${CMAKE_CURRENT_LIST_DIR}/pipe/EditorPipeMode.cpp)
 target_link_libraries(zirko_editorpipe PUBLIC zirko_pipe zirko_cmdline)

@@ -2,5 +2,5 @@
 add_library(zirko_registry STATIC
   ${CMAKE_CURRENT_LIST_DIR}/registry/Registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry/XdgDirs.cpp)
-target_include_directories(zirko_registry PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_registry ${CMAKE_CURRENT_LIST_DIR}/registry)
 target_link_libraries(zirko_registry PUBLIC Qt6::Core)

@@ -5,5 +5,5 @@ add_library(zirko_serial STATIC
   ${CMAKE_CURRENT_LIST_DIR}/serial/SerialCustomBaud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial/PortSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial/CrashMarkers.cpp)
-target_include_directories(zirko_serial PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zirko_serial PUBLIC zirko_ports)
+zirko_export_folder(zirko_serial ${CMAKE_CURRENT_LIST_DIR}/serial)
+target_link_libraries(zirko_serial PUBLIC zirko_ports PRIVATE zirko_report)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs every test: the normal build,
-# then the core libraries' tests again under AddressSanitizer and UBSan.
+# Installs what is missing, checks the include layers, builds everything, and runs every
+# test: the normal build, then the core libraries' tests again under AddressSanitizer and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+"$root/scripts/check-layers.py"
 "$root/scripts/build.sh"
 (cd "$root/build" && ctest --output-on-failure -j2)
 

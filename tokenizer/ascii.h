@@ -31,6 +31,13 @@ inline constexpr std::array<bool, 256> kNameChars = MakeNameChars();
 
 }  // namespace ascii_detail
 
+constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+// A blank between the words of a line: space or tab.
+constexpr bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
+
 // a..z become A..Z; every other byte stays.
 constexpr std::uint8_t UpperAscii(std::uint8_t c) { return ascii_detail::kUpper[c]; }
 

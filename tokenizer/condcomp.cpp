@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "blocks.h"
 #include "constant_eval.h"
 #include "context.h"
 
@@ -15,7 +16,7 @@ constexpr std::uint16_t kMaxCharacterCode = 255;
 constexpr std::uint16_t kBranchSkipped = 1;
 
 // A #SELECT keeps its state in LoopAddress.
-enum ESelectState : std::uint16_t {
+enum TSelectState : std::uint16_t {
   ssCaseTaken,     // the current #CASE is the one selected
   ssNoneTaken,     // no #CASE selected yet
   ssTakenEarlier,  // an earlier #CASE was selected
@@ -25,9 +26,7 @@ bool IsCondIf(const TNestEntry& entry) {
   return entry.Kind == nkBlockIf || entry.Kind == nkBlockIfElse;
 }
 
-bool IsLineEnd(const TElement& element) { return element.Kind == ekEndOfLine; }
-
-bool IsWord(const TElement& element, EElementKind kind, EInstruction word) {
+bool IsWord(const TElement& element, TElementKind kind, TInstruction word) {
   return element.Kind == kind && element.Value == word;
 }
 
@@ -59,18 +58,18 @@ void CompileCondCondition(TTokenizerContext& ctx) {
 }
 
 // The innermost block, which must be a #IF (`noneOpen` when no #IF is open at all).
-TNestEntry& InnermostCondIf(TTokenizerContext& ctx, EMessage noneOpen) {
+TNestEntry& InnermostCondIf(TTokenizerContext& ctx, TMessage noneOpen) {
   if (OpenBlocks(ctx, bfIf) == 0) RaiseError(ctx, noneOpen);
   TNestEntry& innermost = *InnermostBlock(ctx);
-  if (!IsCondIf(innermost)) RaiseError(ctx, EMessage::ExpectedDeclarationOrCondEndSelect);
+  if (!IsCondIf(innermost)) RaiseError(ctx, TMessage::ExpectedDeclarationOrCondEndSelect);
   return innermost;
 }
 
 // The innermost block, which must be a #SELECT (`noneOpen` when none is open at all).
-TNestEntry& InnermostCondSelect(TTokenizerContext& ctx, EMessage noneOpen) {
+TNestEntry& InnermostCondSelect(TTokenizerContext& ctx, TMessage noneOpen) {
   if (OpenBlocks(ctx, bfSelect) == 0) RaiseError(ctx, noneOpen);
   TNestEntry& innermost = *InnermostBlock(ctx);
-  if (IsCondIf(innermost)) RaiseError(ctx, EMessage::ExpectedDeclarationOrCondEndIf);
+  if (IsCondIf(innermost)) RaiseError(ctx, TMessage::ExpectedDeclarationOrCondEndIf);
   return innermost;
 }
 
@@ -78,13 +77,13 @@ TNestEntry& InnermostCondSelect(TTokenizerContext& ctx, EMessage noneOpen) {
 
 void CondIf(TTokenizerContext& ctx, int ifIndex) {
   if (OpenBlocks(ctx, bfIf) >= kMaxOpenBlocks) {
-    RaiseError(ctx, EMessage::TooManyNestedCondIfs);
+    RaiseError(ctx, TMessage::TooManyNestedCondIfs);
   }
   TNestEntry entry;
   entry.Kind = nkBlockIf;
   entry.StartElement = Index(ifIndex);
   CompileCondCondition(ctx);
-  if (NextElement(ctx).Kind != ekCondThen) RaiseError(ctx, EMessage::ExpectedCondThen);
+  if (NextElement(ctx).Kind != ekCondThen) RaiseError(ctx, TMessage::ExpectedCondThen);
   const int thenIndex = LastElementIndex(ctx);
   BlankStatement(ctx, ifIndex, thenIndex);
   entry.LoopAddress = EvaluateCondition(ctx) == 0 ? kBranchSkipped : 0;
@@ -100,8 +99,8 @@ void EndIfBranch(TTokenizerContext& ctx, const TNestEntry& entry, int index) {
 }
 
 void CondElse(TTokenizerContext& ctx, int elseIndex) {
-  TNestEntry& entry = InnermostCondIf(ctx, EMessage::CondElseWithoutIf);
-  if (entry.Kind == nkBlockIfElse) RaiseError(ctx, EMessage::ExpectedCondEndIf);
+  TNestEntry& entry = InnermostCondIf(ctx, TMessage::CondElseWithoutIf);
+  if (entry.Kind == nkBlockIfElse) RaiseError(ctx, TMessage::ExpectedCondEndIf);
   entry.Kind = nkBlockIfElse;
   EndIfBranch(ctx, entry, elseIndex);
   entry.LoopAddress ^= kBranchSkipped;
@@ -109,7 +108,7 @@ void CondElse(TTokenizerContext& ctx, int elseIndex) {
 }
 
 void CondEndIf(TTokenizerContext& ctx, int endIfIndex) {
-  const TNestEntry& entry = InnermostCondIf(ctx, EMessage::CondEndIfWithoutIf);
+  const TNestEntry& entry = InnermostCondIf(ctx, TMessage::CondEndIfWithoutIf);
   EndIfBranch(ctx, entry, endIfIndex);
   PopBlock(ctx);
 }
@@ -125,16 +124,16 @@ void CondDefine(TTokenizerContext& ctx, int defineIndex) {
   const TElement name = NextElement(ctx);
   const TSymbolName symbol = ElementName(ctx.Record, name);
   if (name.Kind == ekUndefined && LookupSymbol(ctx, symbol.View()).Declared) {
-    RaiseError(ctx, EMessage::SymbolAlreadyDefined);
+    RaiseError(ctx, TMessage::SymbolAlreadyDefined);
   }
   if (name.Kind != ekUndefined && name.Kind != ekDefine) {
-    RaiseError(ctx, EMessage::ExpectedUserSymbol);
+    RaiseError(ctx, TMessage::ExpectedUserSymbol);
   }
   std::uint16_t value = kDefineWithoutValue;
   const TElement next = NextElement(ctx);
   if (!IsLineEnd(next)) {
     if (next.Kind != ekCompare || next.Value != opEqual) {
-      RaiseError(ctx, EMessage::ExpectedEquals);
+      RaiseError(ctx, TMessage::ExpectedEquals);
     }
     CompileCondCondition(ctx);
     value = EvaluateCondition(ctx);
@@ -145,7 +144,7 @@ void CondDefine(TTokenizerContext& ctx, int defineIndex) {
     AddSymbol(ctx, {.Name = symbol, .Kind = ekDefine, .Value = value});
   }
   if (!IsLineEnd(next) && !IsLineEnd(NextElement(ctx))) {
-    RaiseError(ctx, EMessage::ExpectedStatementEnd);
+    RaiseError(ctx, TMessage::ExpectedStatementEnd);
   }
   BlankElements(ctx, defineIndex, LastElementIndex(ctx));
 }
@@ -158,7 +157,7 @@ void CondError(TTokenizerContext& ctx, int errorIndex) {
     return;
   }
   char* text = ctx.CondCompile.UserMessage;
-  const char* prefix = MessageText(EMessage::UserMessagePrefix);
+  const char* prefix = MessageText(TMessage::UserMessagePrefix);
   int length = static_cast<int>(std::strlen(prefix));
   std::memcpy(text, prefix, static_cast<std::size_t>(length));
   TElement element = NextElement(ctx);
@@ -166,14 +165,14 @@ void CondError(TTokenizerContext& ctx, int errorIndex) {
     // A code of 0 would end the text early; above 255 it is no character.
     if (element.Kind != ekConstant || element.Value == 0 ||
         element.Value > kMaxCharacterCode) {
-      RaiseError(ctx, EMessage::ExpectedCharacterValue);
+      RaiseError(ctx, TMessage::ExpectedCharacterValue);
     }
     text[length++] = static_cast<char>(element.Value);
     element = NextElement(ctx);
     if (element.Kind == ekComma) {
       element = NextElement(ctx);
     } else if (!IsLineEnd(element)) {
-      RaiseError(ctx, EMessage::ExpectedCommaOrStatementEnd);
+      RaiseError(ctx, TMessage::ExpectedCommaOrStatementEnd);
     }
   }
   text[length] = '\0';
@@ -189,7 +188,7 @@ void CondError(TTokenizerContext& ctx, int errorIndex) {
 // #SELECT expression: validated here, parsed again with the items of every #CASE.
 void CondSelect(TTokenizerContext& ctx, int selectIndex) {
   if (OpenBlocks(ctx, bfSelect) >= kMaxOpenBlocks) {
-    RaiseError(ctx, EMessage::TooManyNestedCondSelects);
+    RaiseError(ctx, TMessage::TooManyNestedCondSelects);
   }
   TNestEntry entry;
   entry.Kind = nkSelect;
@@ -197,9 +196,9 @@ void CondSelect(TTokenizerContext& ctx, int selectIndex) {
   entry.ExprStart = Index(ctx.Elements.Cursor);
   entry.LoopAddress = ssNoneTaken;
   EvaluateConstant(ctx, true, true);
-  if (!IsLineEnd(NextElement(ctx))) RaiseError(ctx, EMessage::ExpectedStatementEnd);
+  if (!IsLineEnd(NextElement(ctx))) RaiseError(ctx, TMessage::ExpectedStatementEnd);
   if (!IsWord(NextElement(ctx), ekCondDirective, inCase)) {
-    RaiseError(ctx, EMessage::ExpectedCondCase);
+    RaiseError(ctx, TMessage::ExpectedCondCase);
   }
   BackElement(ctx);
   PushBlock(ctx, entry);
@@ -208,9 +207,9 @@ void CondSelect(TTokenizerContext& ctx, int selectIndex) {
 // Whether the items of the #CASE at the cursor hold, up to its line end (consumed).
 bool CaseMatches(TTokenizerContext& ctx, TNestEntry& select) {
   const TElement first = NextElement(ctx);
-  if (IsWord(first, ekInstruction, inElse)) RaiseError(ctx, EMessage::ExpectedCondElse);
+  if (IsWord(first, ekInstruction, inElse)) RaiseError(ctx, TMessage::ExpectedCondElse);
   if (IsWord(first, ekCondDirective, inElse)) {
-    if (!IsLineEnd(NextElement(ctx))) RaiseError(ctx, EMessage::ExpectedCommaOrStatementEnd);
+    if (!IsLineEnd(NextElement(ctx))) RaiseError(ctx, TMessage::ExpectedCommaOrStatementEnd);
     return true;
   }
   BackElement(ctx);
@@ -223,7 +222,7 @@ bool CaseMatches(TTokenizerContext& ctx, TNestEntry& select) {
 }
 
 void CondCase(TTokenizerContext& ctx, int caseIndex) {
-  TNestEntry& select = InnermostCondSelect(ctx, EMessage::CondCaseWithoutSelect);
+  TNestEntry& select = InnermostCondSelect(ctx, TMessage::CondCaseWithoutSelect);
   if (select.LoopAddress == ssCaseTaken) {
     select.Slots[0] = Index(caseIndex);
     select.LoopAddress = ssTakenEarlier;
@@ -236,7 +235,7 @@ void CondCase(TTokenizerContext& ctx, int caseIndex) {
 
 // Keeps only the body of the selected #CASE, or nothing when none was selected.
 void CondEndSelect(TTokenizerContext& ctx, int endIndex) {
-  TNestEntry& select = InnermostCondSelect(ctx, EMessage::CondEndSelectWithoutSelect);
+  TNestEntry& select = InnermostCondSelect(ctx, TMessage::CondEndSelectWithoutSelect);
   if (select.LoopAddress == ssCaseTaken) select.Slots[0] = Index(endIndex);
   if (select.Slots[0] != 0) {
     BlankStatement(ctx, select.StartElement, select.Pending);
@@ -268,8 +267,8 @@ void ReportOpenBlock(TTokenizerContext& ctx) {
   if (!ctx.LanguageFlag || innermost == nullptr) return;
   const TElement& opening = ctx.Elements.Items[innermost->StartElement];
   RaiseErrorAt(ctx,
-               IsCondIf(*innermost) ? EMessage::CondIfWithoutEndIf
-                                    : EMessage::CondSelectWithoutEndSelect,
+               IsCondIf(*innermost) ? TMessage::CondIfWithoutEndIf
+                                    : TMessage::CondSelectWithoutEndSelect,
                opening.Start, opening.Length);
 }
 

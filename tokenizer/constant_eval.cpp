@@ -49,11 +49,11 @@ TConstantResult UndefinedOperand(TTokenizerContext& ctx, const TElement& element
   if (condCompile) {
     const TSymbolName name = ElementName(ctx.Record, element);
     if (LookupSymbol(ctx, name.View()).Declared) {
-      RaiseError(ctx, EMessage::IllegalCondSymbol);
+      RaiseError(ctx, TMessage::IllegalCondSymbol);
     }
     return {0, true};
   }
-  if (mustResolve) RaiseError(ctx, EMessage::UndefinedSymbol);
+  if (mustResolve) RaiseError(ctx, TMessage::UndefinedSymbol);
   return {1, false};
 }
 
@@ -73,7 +73,7 @@ TConstantResult OperandValue(TTokenizerContext& ctx, const TElement& element, bo
     default:
       break;
   }
-  RaiseError(ctx, condCompile ? EMessage::ExpectedCondConstant : EMessage::ExpectedConstant);
+  RaiseError(ctx, condCompile ? TMessage::ExpectedCondConstant : TMessage::ExpectedConstant);
 }
 
 // One operand, optionally negated by a leading `-`.
@@ -82,7 +82,7 @@ TConstantResult ReadOperand(TTokenizerContext& ctx, bool mustResolve, bool condC
   bool negate = false;
   if (IsOperator(element)) {
     if (element.Kind != ekBinaryOp || element.Value != opSubtract) {
-      RaiseError(ctx, condCompile ? EMessage::ExpectedCondOperand : EMessage::ExpectedConstant);
+      RaiseError(ctx, condCompile ? TMessage::ExpectedCondOperand : TMessage::ExpectedConstant);
     }
     negate = true;
     element = NextElement(ctx);
@@ -103,7 +103,7 @@ std::uint16_t Apply(TTokenizerContext& ctx, std::uint16_t op, std::uint16_t a,
     case opSubtract: return static_cast<std::uint16_t>(left - b);
     case opMultiply: return static_cast<std::uint16_t>(left * b);
     case opDivide:
-      if (b == 0) RaiseError(ctx, EMessage::CannotDivideByZero);
+      if (b == 0) RaiseError(ctx, TMessage::CannotDivideByZero);
       return static_cast<std::uint16_t>(left / b);
     case opShiftLeft: return static_cast<std::uint16_t>(left << std::min(b, kMaxShift));
     default: return static_cast<std::uint16_t>(left >> std::min(b, kMaxShift));

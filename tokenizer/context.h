@@ -2,6 +2,7 @@
 // All state of the second-generation compiler, created once for the process and passed
 // explicitly to every pass.
 
+#include "blocks.h"
 #include "condcomp.h"
 #include "declarations.h"
 #include "elements.h"
@@ -26,15 +27,15 @@ struct TTokenizerContext {
   TExpressionState Expressions;
   TStatementState Statements;
   TCondCompileState CondCompile;
-  tm1::TTM1Record Tm1Record;  // the first-generation compiler's own record
+  tm1::TTM1Record TM1Record;  // the first-generation compiler's own record
 };
 
 // Stores the message and raises it with the span already in the record (the element read
 // last, unless the raising code set another).
-[[noreturn]] void RaiseError(TTokenizerContext& ctx, EMessage message);
+[[noreturn]] void RaiseError(TTokenizerContext& ctx, TMessage message);
 
 // Sets the span, then raises the message.
-[[noreturn]] void RaiseErrorAt(TTokenizerContext& ctx, EMessage message, int start, int length);
+[[noreturn]] void RaiseErrorAt(TTokenizerContext& ctx, TMessage message, int start, int length);
 
 }  // namespace zirko
 

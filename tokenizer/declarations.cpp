@@ -14,7 +14,7 @@ constexpr std::uint8_t kIndexMask = 0xFF;
 constexpr int kSizeShift = 8;                     // variable value = size shl 8 or index
 constexpr int kSizeBits[kVarSizeCount] = {1, 4, 8, 16};  // bits of BIT, NIB, BYTE, WORD
 
-bool IsSecond(EDeclarationPass pass) { return pass == EDeclarationPass::Second; }
+bool IsSecond(TDeclarationPass pass) { return pass == TDeclarationPass::Second; }
 
 std::uint16_t VariableValue(int size, int index) {
   return static_cast<std::uint16_t>((size << kSizeShift) | index);
@@ -26,19 +26,19 @@ void SkipToStatementEnd(TTokenizerContext& ctx) { NextStoredLineEnd(ctx); }
 
 // Requires the end of the statement; returns the index of the last element before it.
 int DeclarationEnd(TTokenizerContext& ctx) {
-  if (!IsEndOfLine(NextElement(ctx))) RaiseError(ctx, EMessage::ExpectedStatementEnd);
+  if (!IsEndOfLine(NextElement(ctx))) RaiseError(ctx, TMessage::ExpectedStatementEnd);
   return LastElementIndex(ctx) - 1;
 }
 
 void RequireRightParen(TTokenizerContext& ctx) {
-  if (NextElement(ctx).Kind != ekRightParen) RaiseError(ctx, EMessage::ExpectedRightParen);
+  if (NextElement(ctx).Kind != ekRightParen) RaiseError(ctx, TMessage::ExpectedRightParen);
 }
 
 // Calls declare(first) for every statement that declares with `keyword`: its second
 // element is the keyword, or (keywordMayLead) its first one is. The cursor is back on the
 // first element; declare reads through the statement's end.
 template <typename TDeclare>
-void WalkStatements(TTokenizerContext& ctx, EElementKind keyword, bool keywordMayLead,
+void WalkStatements(TTokenizerContext& ctx, TElementKind keyword, bool keywordMayLead,
                     TDeclare declare) {
   ctx.Elements.Cursor = 0;
   while (ctx.Elements.Cursor < ctx.Elements.EndMark) {
@@ -62,20 +62,20 @@ void WalkStatements(TTokenizerContext& ctx, EElementKind keyword, bool keywordMa
 // reserved words included, is "123-Symbol is already defined".
 void ReadPendingName(TTokenizerContext& ctx) {
   const TElement element = NextElement(ctx);
-  if (element.Kind != ekUndefined) RaiseError(ctx, EMessage::SymbolAlreadyDefined);
-  if (ctx.Symbols.Count >= kSymbolCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
+  if (element.Kind != ekUndefined) RaiseError(ctx, TMessage::SymbolAlreadyDefined);
+  if (ctx.Symbols.Count >= kSymbolCapacity) RaiseError(ctx, TMessage::SymbolTableFull);
   ctx.Declarations.Pending = TSymbolEntry{};
   ctx.Declarations.Pending.Name = ElementName(ctx.Record, element);
 }
 
-void AddPending(TTokenizerContext& ctx, EElementKind kind, std::uint16_t value) {
+void AddPending(TTokenizerContext& ctx, TElementKind kind, std::uint16_t value) {
   ctx.Declarations.Pending.Kind = kind;
   ctx.Declarations.Pending.Value = value;
   AddSymbol(ctx, ctx.Declarations.Pending);
 }
 
 // name PIN value / name CON value.
-void DeclareValue(TTokenizerContext& ctx, EDeclarationPass pass, EElementKind kind,
+void DeclareValue(TTokenizerContext& ctx, TDeclarationPass pass, TElementKind kind,
                   int first) {
   ReadPendingName(ctx);
   NextElement(ctx);
@@ -87,7 +87,7 @@ void DeclareValue(TTokenizerContext& ctx, EDeclarationPass pass, EElementKind ki
   }
   if (kind == ekPinSymbol && result.Value > kMaxPin) {
     const int end = ctx.Record.ErrorStart + ctx.Record.ErrorLength;
-    RaiseErrorAt(ctx, EMessage::PinOutOfRange, valueStart.Start, end - valueStart.Start);
+    RaiseErrorAt(ctx, TMessage::PinOutOfRange, valueStart.Start, end - valueStart.Start);
   }
   AddPending(ctx, kind, result.Value);
   BlankStatement(ctx, first, DeclarationEnd(ctx));
@@ -103,11 +103,11 @@ void DefinePendingLabel(TTokenizerContext& ctx) {
 }
 
 void RequireDataAddress(TTokenizerContext& ctx, int address) {
-  if (address >= kEepromSize) RaiseError(ctx, EMessage::LocationOutOfRange);
+  if (address >= kEepromSize) RaiseError(ctx, TMessage::LocationOutOfRange);
 }
 
 // One byte at the address pointer; the second pass stores it with its flag and span.
-void WriteDataByte(TTokenizerContext& ctx, EDeclarationPass pass, std::uint8_t byte,
+void WriteDataByte(TTokenizerContext& ctx, TDeclarationPass pass, std::uint8_t byte,
                    bool defined) {
   const int address = ctx.Declarations.DataAddress;
   RequireDataAddress(ctx, address);
@@ -115,7 +115,7 @@ void WriteDataByte(TTokenizerContext& ctx, EDeclarationPass pass, std::uint8_t b
     TTokenizeRecord& record = ctx.Record;
     const std::uint8_t use = record.EEPROMFlags[address] & kByteUseMask;
     if (use == kByteReservedData || use == kByteData) {
-      RaiseError(ctx, EMessage::LocationContainsData);
+      RaiseError(ctx, TMessage::LocationContainsData);
     }
     record.EEPROMFlags[address] = defined ? kByteData : kByteReservedData;
     record.EEPROM[address] = defined ? byte : 0;
@@ -135,7 +135,7 @@ void DataAddressItem(TTokenizerContext& ctx) {
 }
 
 // {WORD} value {(count)} or {WORD} (count): defined or reserved data, count times.
-void DataValueItem(TTokenizerContext& ctx, EDeclarationPass pass) {
+void DataValueItem(TTokenizerContext& ctx, TDeclarationPass pass) {
   DefinePendingLabel(ctx);
   const TElement size = PeekElement(ctx);
   const bool word = size.Kind == ekSize && size.Value == szWord;
@@ -155,7 +155,7 @@ void DataValueItem(TTokenizerContext& ctx, EDeclarationPass pass) {
   }
 }
 
-void DeclareDataStatement(TTokenizerContext& ctx, EDeclarationPass pass, int first) {
+void DeclareDataStatement(TTokenizerContext& ctx, TDeclarationPass pass, int first) {
   if (PeekElement(ctx).Kind != ekData) {
     ReadPendingName(ctx);
     BlankElements(ctx, first, first);
@@ -175,7 +175,7 @@ void DeclareDataStatement(TTokenizerContext& ctx, EDeclarationPass pass, int fir
     }
     const TElement separator = NextElement(ctx);
     if (IsEndOfLine(separator)) break;
-    if (separator.Kind != ekComma) RaiseError(ctx, EMessage::ExpectedCommaOrStatementEnd);
+    if (separator.Kind != ekComma) RaiseError(ctx, TMessage::ExpectedCommaOrStatementEnd);
   }
   if (IsSecond(pass)) BlankStatement(ctx, first, LastElementIndex(ctx) - 1);
 }
@@ -188,15 +188,15 @@ int ReadArrayCount(TTokenizerContext& ctx) {
   NextElement(ctx);
   const int count = EvaluateConstant(ctx, true, false).Value;
   RequireRightParen(ctx);
-  if (count == 0) RaiseError(ctx, EMessage::ArraySizeZero);
-  if (count > kMaxArrayCount) RaiseError(ctx, EMessage::OutOfVariableSpace);
+  if (count == 0) RaiseError(ctx, TMessage::ArraySizeZero);
+  if (count > kMaxArrayCount) RaiseError(ctx, TMessage::OutOfVariableSpace);
   return count;
 }
 
 void CountVariables(TTokenizerContext& ctx, int size, int count) {
   const int bits = count * kSizeBits[size];
   if (ctx.Declarations.TotalBits + bits > kVariableBits) {
-    RaiseError(ctx, EMessage::OutOfVariableSpace);
+    RaiseError(ctx, TMessage::OutOfVariableSpace);
   }
   ctx.Declarations.TotalBits += bits;
   ctx.Record.VarCounts[size] = static_cast<std::uint8_t>(ctx.Record.VarCounts[size] + count);
@@ -212,7 +212,7 @@ void StartAllocation(TTokenizerContext& ctx) {
   next[szBit] = (next[szNib] + counts[szNib]) * 4;
 }
 
-void DeclareVariable(TTokenizerContext& ctx, EDeclarationPass pass, int first) {
+void DeclareVariable(TTokenizerContext& ctx, TDeclarationPass pass, int first) {
   ReadPendingName(ctx);
   NextElement(ctx);
   const TElement target = NextElement(ctx);
@@ -229,36 +229,36 @@ void DeclareVariable(TTokenizerContext& ctx, EDeclarationPass pass, int first) {
   } else if (target.Kind == ekVariable) {
     AddPending(ctx, ekVariable, ApplyModifiers(ctx, target.Value));
   } else if (target.Kind == ekUndefined) {
-    if (IsSecond(pass)) RaiseError(ctx, EMessage::UndefinedSymbol);
+    if (IsSecond(pass)) RaiseError(ctx, TMessage::UndefinedSymbol);
     ApplyModifiers(ctx, VariableValue(szWord, 0));
     DeclarationEnd(ctx);
     return;
   } else {
-    RaiseError(ctx, EMessage::ExpectedVariable);
+    RaiseError(ctx, TMessage::ExpectedVariable);
   }
   BlankStatement(ctx, first, DeclarationEnd(ctx));
 }
 
 }  // namespace
 
-void DeclarePins(TTokenizerContext& ctx, EDeclarationPass pass) {
+void DeclarePins(TTokenizerContext& ctx, TDeclarationPass pass) {
   WalkStatements(ctx, ekPin, false,
                  [&](int first) { DeclareValue(ctx, pass, ekPinSymbol, first); });
 }
 
-void DeclareConstants(TTokenizerContext& ctx, EDeclarationPass pass) {
+void DeclareConstants(TTokenizerContext& ctx, TDeclarationPass pass) {
   WalkStatements(ctx, ekCon, false,
                  [&](int first) { DeclareValue(ctx, pass, ekConstant, first); });
 }
 
-void DeclareData(TTokenizerContext& ctx, EDeclarationPass pass) {
+void DeclareData(TTokenizerContext& ctx, TDeclarationPass pass) {
   ctx.Declarations.DataAddress = 0;
   ctx.Declarations.LabelPending = false;
   WalkStatements(ctx, ekData, true,
                  [&](int first) { DeclareDataStatement(ctx, pass, first); });
 }
 
-void DeclareVariables(TTokenizerContext& ctx, EDeclarationPass pass) {
+void DeclareVariables(TTokenizerContext& ctx, TDeclarationPass pass) {
   if (IsSecond(pass)) {
     StartAllocation(ctx);
   } else {
@@ -270,14 +270,14 @@ void DeclareVariables(TTokenizerContext& ctx, EDeclarationPass pass) {
 
 void CompileDeclarations(TTokenizerContext& ctx) {
   ctx.Declarations = TDeclarationState{};
-  DeclarePins(ctx, EDeclarationPass::First);
-  DeclareConstants(ctx, EDeclarationPass::First);
-  DeclareData(ctx, EDeclarationPass::First);
-  DeclareConstants(ctx, EDeclarationPass::Second);
-  DeclarePins(ctx, EDeclarationPass::Second);
-  DeclareData(ctx, EDeclarationPass::Second);
-  DeclareVariables(ctx, EDeclarationPass::First);
-  DeclareVariables(ctx, EDeclarationPass::Second);
+  DeclarePins(ctx, TDeclarationPass::First);
+  DeclareConstants(ctx, TDeclarationPass::First);
+  DeclareData(ctx, TDeclarationPass::First);
+  DeclareConstants(ctx, TDeclarationPass::Second);
+  DeclarePins(ctx, TDeclarationPass::Second);
+  DeclareData(ctx, TDeclarationPass::Second);
+  DeclareVariables(ctx, TDeclarationPass::First);
+  DeclareVariables(ctx, TDeclarationPass::Second);
 }
 
 std::uint16_t ApplyModifiers(TTokenizerContext& ctx, std::uint16_t variable) {
@@ -286,11 +286,11 @@ std::uint16_t ApplyModifiers(TTokenizerContext& ctx, std::uint16_t variable) {
     NextElement(ctx);
     const int size = value >> kSizeShift;
     const int index = value & kIndexMask;
-    if (size == szBit) RaiseError(ctx, EMessage::VariableAlreadyBitSize);
+    if (size == szBit) RaiseError(ctx, TMessage::VariableAlreadyBitSize);
     const TElement modifier = NextElement(ctx);
-    if (modifier.Kind != ekModifier) RaiseError(ctx, EMessage::ExpectedModifier);
+    if (modifier.Kind != ekModifier) RaiseError(ctx, TMessage::ExpectedModifier);
     const int part = modifier.Value >> kSizeShift;
-    if (part >= size) RaiseError(ctx, EMessage::ExpectedSmallerModifier);
+    if (part >= size) RaiseError(ctx, TMessage::ExpectedSmallerModifier);
     // A nibble holds four bits; every other size step halves.
     const int shift = size - part + (part == szBit ? 1 : 0);
     const int last = (1 << shift) - 1;
@@ -298,7 +298,7 @@ std::uint16_t ApplyModifiers(TTokenizerContext& ctx, std::uint16_t variable) {
     if (unit & kHighestUnit) {
       unit = last;
     } else if (unit > last) {
-      RaiseError(ctx, EMessage::ModifierOutOfRange);
+      RaiseError(ctx, TMessage::ModifierOutOfRange);
     }
     value = VariableValue(part, (index << shift) + unit);
   }

@@ -14,7 +14,7 @@ inline constexpr int kFirstVariableWord = 3;  // words 0..2 are INS, OUTS, DIRS
 inline constexpr int kVariableBits = 208;     // bits of RAM for declared variables
 
 // The first pass of a kind allows forward references; the second requires every name.
-enum class EDeclarationPass : std::uint8_t { First, Second };
+enum class TDeclarationPass : std::uint8_t { First, Second };
 
 struct TDeclarationState {
   TSymbolEntry Pending;                  // the name being declared
@@ -29,10 +29,10 @@ struct TDeclarationState {
 // finished declaration is blanked from the element list.
 void CompileDeclarations(TTokenizerContext& ctx);
 
-void DeclarePins(TTokenizerContext& ctx, EDeclarationPass pass);
-void DeclareConstants(TTokenizerContext& ctx, EDeclarationPass pass);
-void DeclareData(TTokenizerContext& ctx, EDeclarationPass pass);
-void DeclareVariables(TTokenizerContext& ctx, EDeclarationPass pass);
+void DeclarePins(TTokenizerContext& ctx, TDeclarationPass pass);
+void DeclareConstants(TTokenizerContext& ctx, TDeclarationPass pass);
+void DeclareData(TTokenizerContext& ctx, TDeclarationPass pass);
+void DeclareVariables(TTokenizerContext& ctx, TDeclarationPass pass);
 
 // Applies the `.modifier` chain that follows the cursor to a variable value (size shl 8 or
 // index) and returns the value of the part it selects; raises 137 to 140.

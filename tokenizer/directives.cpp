@@ -20,7 +20,7 @@ std::string_view SourceText(const TTokenizeRecord& record, const TElement& eleme
 }
 
 // Moves the cursor to the next directive word of a kind; false at the end of the list.
-bool FindDirective(TTokenizerContext& ctx, EDirective directive) {
+bool FindDirective(TTokenizerContext& ctx, TDirective directive) {
   for (;;) {
     const TElement element = NextElement(ctx);
     if (LastElementIndex(ctx) >= ctx.Elements.EndMark) return false;
@@ -30,7 +30,7 @@ bool FindDirective(TTokenizerContext& ctx, EDirective directive) {
 
 // Requires the closing brace and blanks the directive from its word to the brace.
 void EndDirective(TTokenizerContext& ctx, int directiveIndex) {
-  if (NextElement(ctx).Kind != ekDirectiveEnd) RaiseError(ctx, EMessage::ExpectedRightBrace);
+  if (NextElement(ctx).Kind != ekDirectiveEnd) RaiseError(ctx, TMessage::ExpectedRightBrace);
   BlankElements(ctx, directiveIndex, LastElementIndex(ctx));
 }
 
@@ -42,7 +42,7 @@ void SkipToLineEnd(TTokenizerContext& ctx, int directiveIndex) {
 
 void StoreProjectFile(TTokenizerContext& ctx, int index, const TElement& name) {
   const std::string_view text = SourceText(ctx.Record, name);
-  if (text.size() > kMaxFileNameLength) RaiseError(ctx, EMessage::ExpectedFilename);
+  if (text.size() > kMaxFileNameLength) RaiseError(ctx, TMessage::ExpectedFilename);
   char* target = ctx.Record.ProjectFile[index];
   std::memcpy(target, text.data(), text.size());
   target[text.size()] = '\0';
@@ -55,8 +55,8 @@ void ReadProjectFiles(TTokenizerContext& ctx) {
   while (PeekElement(ctx).Kind == ekComma) {
     NextElement(ctx);
     const TElement name = NextElement(ctx);
-    if (name.Kind != ekFileName) RaiseError(ctx, EMessage::ExpectedFilename);
-    if (count == kMaxProjectFiles) RaiseError(ctx, EMessage::TooManyProjectFiles);
+    if (name.Kind != ekFileName) RaiseError(ctx, TMessage::ExpectedFilename);
+    if (count == kMaxProjectFiles) RaiseError(ctx, TMessage::TooManyProjectFiles);
     StoreProjectFile(ctx, count++, name);
   }
 }
@@ -70,9 +70,9 @@ void ReadModuleDirective(TTokenizerContext& ctx, bool parseModuleDirective) {
       SkipToLineEnd(ctx, directiveIndex);
       return;
     }
-    if (ctx.Record.Model != mdNone) RaiseError(ctx, EMessage::DuplicateDirective);
+    if (ctx.Record.Model != mdNone) RaiseError(ctx, TMessage::DuplicateDirective);
     const TElement model = NextElement(ctx);
-    if (model.Kind != ekModuleName) RaiseError(ctx, EMessage::ExpectedTargetModule);
+    if (model.Kind != ekModuleName) RaiseError(ctx, TMessage::ExpectedTargetModule);
     ctx.Record.Model = static_cast<std::uint8_t>(model.Value);
     ctx.Record.ModelPos = model.Start;
     if (ModelFacts(model.Value)->MaxProjectFiles > 0) ReadProjectFiles(ctx);
@@ -95,11 +95,11 @@ void ReadPortDirective(TTokenizerContext& ctx) {
   ctx.Elements.Cursor = 0;
   while (FindDirective(ctx, drPort)) {
     const int directiveIndex = LastElementIndex(ctx);
-    if (ctx.Record.PortPos != 0) RaiseError(ctx, EMessage::DuplicateDirective);
+    if (ctx.Record.PortPos != 0) RaiseError(ctx, TMessage::DuplicateDirective);
     const TElement port = NextElement(ctx);
     const std::string_view name = SourceText(ctx.Record, port);
     if (port.Kind != ekUndefined || !IsComPortName(name)) {
-      RaiseError(ctx, EMessage::ExpectedComPort);
+      RaiseError(ctx, TMessage::ExpectedComPort);
     }
     std::memcpy(ctx.Record.PortName, name.data(), name.size());
     ctx.Record.PortName[name.size()] = '\0';
@@ -114,9 +114,9 @@ void ReadVersionDirective(TTokenizerContext& ctx, bool relaxVersionCheck) {
   ctx.Elements.Cursor = 0;
   while (FindDirective(ctx, drTbasic)) {
     const int directiveIndex = LastElementIndex(ctx);
-    if (ctx.Record.VersionPos != 0) RaiseError(ctx, EMessage::DuplicateDirective);
+    if (ctx.Record.VersionPos != 0) RaiseError(ctx, TMessage::DuplicateDirective);
     const TElement number = NextElement(ctx);
-    if (number.Kind != ekConstant) RaiseError(ctx, EMessage::ExpectedConstant);
+    if (number.Kind != ekConstant) RaiseError(ctx, TMessage::ExpectedConstant);
     CheckVersion(ctx, number.Value, relaxVersionCheck);
     ctx.Record.Version = number.Value;
     ctx.Record.VersionPos = number.Start;
@@ -140,12 +140,12 @@ std::uint16_t PortNumber(const TTokenizeRecord& record) {
 
 void CheckVersion(TTokenizerContext& ctx, std::int32_t version, bool relaxVersionCheck) {
   if (version != kVersion10 && version != kVersion20 && version != kVersion25) {
-    RaiseError(ctx, EMessage::InvalidVersion);
+    RaiseError(ctx, TMessage::InvalidVersion);
   }
   const TModelFacts* facts = ModelFacts(ctx.Record.Model);
   if (relaxVersionCheck || !facts || ModelAcceptsVersion(*facts, version)) return;
-  RaiseError(ctx, ctx.Record.Model == mdTM1 ? EMessage::InvalidTm1Version
-                                            : EMessage::InvalidTm2Version);
+  RaiseError(ctx, ctx.Record.Model == mdTM1 ? TMessage::InvalidTM1Version
+                                            : TMessage::InvalidTm2Version);
 }
 
 void ReadDirectives(TTokenizerContext& ctx, bool parseModuleDirective, bool relaxVersionCheck) {

@@ -1,7 +1,11 @@
 // The compile driver: the two entry operations and the order of the passes.
 
+#include "driver.h"
+
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "condcomp.h"
 #include "context.h"
@@ -71,7 +75,7 @@ void RunTokenize(TTokenizerContext& ctx, bool directivesOnly, bool parseModuleDi
   ctx.Record.ErrorStart = 0;
   ctx.Record.ErrorLength = 0;
   if (!directivesOnly && ctx.Record.PacketCount == 0) {
-    RaiseError(ctx, EMessage::NothingToTokenize);
+    RaiseError(ctx, TMessage::NothingToTokenize);
   }
 }
 
@@ -115,19 +119,36 @@ void KeepSpanInSource(TTokenizeRecord& record) {
                                                 length - record.ErrorStart);
 }
 
-// Runs one entry operation; no exception leaves it.
-template <typename TBody>
-bool Guarded(TTokenizerContext& ctx, TBody body) {
-  try {
-    body();
-    ctx.Record.Succeeded = 1;
-  } catch (...) {
-    ctx.Record.Succeeded = 0;
-  }
-  return ctx.Record.Succeeded != 0;
+// An exception the passes never raise: sanitizer and fuzz builds stop on it so that it is
+// seen; other builds fail the operation with the internal-error message.
+void ReportDefect(TTokenizeRecord& record) {
+#ifdef ZIRKO_ABORT_ON_DEFECT
+  std::terminate();
+#else
+  record.ErrorText = MessageText(TMessage::InternalError);
+  record.ErrorStart = 0;
+  record.ErrorLength = 0;
+#endif
 }
 
 }  // namespace
+
+bool RunGuarded(TTokenizeRecord& record, const std::function<void()>& body) {
+  record.Succeeded = 0;
+  try {
+    body();
+    record.Succeeded = 1;
+  } catch (const ETokenizeError&) {
+    // The record holds the message and its span.
+  } catch (const std::bad_alloc&) {
+    record.ErrorText = MessageText(TMessage::OutOfMemory);
+    record.ErrorStart = 0;
+    record.ErrorLength = 0;
+  } catch (...) {
+    ReportDefect(record);
+  }
+  return record.Succeeded != 0;
+}
 
 void CompileScannedProgram(TTokenizerContext& ctx) {
   ResetStream(ctx);
@@ -155,7 +176,7 @@ bool TTokenizer::Tokenize(bool DirectivesOnly, bool ParseModuleDirective,
     ctx.Record.Succeeded = 0;
     return false;
   }
-  const bool succeeded = Guarded(ctx, [&] {
+  const bool succeeded = RunGuarded(ctx.Record, [&] {
     RunTokenize(ctx, DirectivesOnly, ParseModuleDirective, RelaxVersionCheck);
   });
   if (!succeeded) KeepSpanInSource(ctx.Record);
@@ -164,7 +185,7 @@ bool TTokenizer::Tokenize(bool DirectivesOnly, bool ParseModuleDirective,
 
 bool TTokenizer::GetReservedWords() {
   TTokenizerContext& ctx = *m_context;
-  return Guarded(ctx, [&] { RunGetReservedWords(ctx); });
+  return RunGuarded(ctx.Record, [&] { RunGetReservedWords(ctx); });
 }
 
 }  // namespace zirko

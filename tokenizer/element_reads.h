@@ -45,4 +45,21 @@ inline void BackElement(TTokenizerContext& ctx) {
 
 inline int LastElementIndex(const TTokenizerContext& ctx) { return ctx.Elements.Cursor - 1; }
 
+inline bool IsLineEnd(const TElement& element) { return element.Kind == ekEndOfLine; }
+
+inline int PeekIndex(TTokenizerContext& ctx) {
+  const int cursor = ctx.Elements.Cursor;
+  return cursor < ctx.Elements.EndMark ? FirstKeptElement(ctx.Elements, cursor) : cursor;
+}
+
+inline TReadMark MarkRead(const TTokenizerContext& ctx) {
+  return {ctx.Elements.Cursor, ctx.Record.ErrorStart, ctx.Record.ErrorLength};
+}
+
+inline void ReturnTo(TTokenizerContext& ctx, const TReadMark& mark) {
+  ctx.Elements.Cursor = mark.Cursor;
+  ctx.Record.ErrorStart = mark.ErrorStart;
+  ctx.Record.ErrorLength = mark.ErrorLength;
+}
+
 }  // namespace zirko

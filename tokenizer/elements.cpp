@@ -51,7 +51,7 @@ TElement ResolveName(TTokenizerContext& ctx, int index, TElement element) {
   return element;
 }
 
-TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind) {
+TElement NextStoredElementOfKind(TTokenizerContext& ctx, TElementKind kind) {
   TElementList& list = ctx.Elements;
   const TElement* read = nullptr;  // the last element read, which holds the error span
   int index = list.Cursor;

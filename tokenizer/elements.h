@@ -11,19 +11,19 @@ namespace zirko {
 struct TTokenizerContext;
 
 // Element kinds; the reserved-word tables store the same numbers.
-enum EElementKind : std::uint8_t {
-  ekDirective,       // $ZIRKO, $PORT, $TBASIC: EDirective
+enum TElementKind : std::uint8_t {
+  ekDirective,       // $ZIRKO, $PORT, $TBASIC: TDirective
   ekModuleName,      // TM1 .. TM2F: model number
   ekCondDirective,   // #DEFINE .. #ENDSELECT: instruction number
   ekInstruction,     // instruction number
   ekCon,
   ekVariable,        // size shl 8 or index
-  ekSize,            // EVarSize
+  ekSize,            // TVarSize
   ekModifier,        // size shl 8 or index; bit 7 of the index selects the highest unit
   ekNumFormat,       // NUM, SNUM: format code
-  ekCompare,         // EOperator 26..31
-  ekBinaryOp,        // EOperator 8..25
-  ekUnaryOp,         // EOperator 0..7
+  ekCompare,         // TOperator 26..31
+  ekBinaryOp,        // TOperator 8..25
+  ekUnaryOp,         // TOperator 0..7
   ekConstant,        // the value
   ekPeriod,
   ekComma,
@@ -50,7 +50,7 @@ enum EElementKind : std::uint8_t {
   ekStr,
   ekWait,
   ekWaitStr,
-  ekLogicalOp,       // AND, OR, XOR: EOperator
+  ekLogicalOp,       // AND, OR, XOR: TOperator
   ekNot,
   ekRightParen,
   ekRightBracket,
@@ -72,7 +72,7 @@ inline constexpr std::uint16_t kColonValue = 1;
 inline constexpr std::uint16_t kColonAtLineEnd = 2;
 
 struct TElement {
-  EElementKind Kind = ekEndOfLine;
+  TElementKind Kind = ekEndOfLine;
   std::uint16_t Value = 0;
   std::uint16_t Start = 0;   // 0-based source offset
   std::uint16_t Length = 0;  // source characters
@@ -124,6 +124,21 @@ inline void BackElement(TTokenizerContext& ctx);
 // Index of the element the last NextElement returned.
 inline int LastElementIndex(const TTokenizerContext& ctx);
 
+// An end of line (or the end of the list).
+inline bool IsLineEnd(const TElement& element);
+
+// Index of the element the next read returns (EndMark when none is left).
+inline int PeekIndex(TTokenizerContext& ctx);
+
+// A place in the element list to come back to after looking ahead.
+struct TReadMark {
+  int Cursor;
+  std::int32_t ErrorStart;
+  std::int32_t ErrorLength;
+};
+inline TReadMark MarkRead(const TTokenizerContext& ctx);
+inline void ReturnTo(TTokenizerContext& ctx, const TReadMark& mark);
+
 // A read with the cursor at or past the end mark: the end-of-list line end.
 TElement ReadPastEnd(TTokenizerContext& ctx);
 
@@ -141,7 +156,7 @@ TElement NextStoredLineEnd(TTokenizerContext& ctx);
 
 // Reads as NextStoredElement does until an element of `kind`, which it returns; at the end
 // mark the end-of-list line end. Cursor and error span end as after those reads.
-TElement NextStoredElementOfKind(TTokenizerContext& ctx, EElementKind kind);
+TElement NextStoredElementOfKind(TTokenizerContext& ctx, TElementKind kind);
 
 // Blanks the elements first..last; nothing when last < first.
 void BlankElements(TTokenizerContext& ctx, int first, int last);

@@ -2,12 +2,12 @@
 
 namespace zirko {
 
-void RaiseError(TTokenizerContext& ctx, EMessage message) {
+void RaiseError(TTokenizerContext& ctx, TMessage message) {
   ctx.Record.ErrorText = MessageText(message);
   throw ETokenizeError(ctx.Record.ErrorText);
 }
 
-void RaiseErrorAt(TTokenizerContext& ctx, EMessage message, int start, int length) {
+void RaiseErrorAt(TTokenizerContext& ctx, TMessage message, int start, int length) {
   ctx.Record.ErrorStart = start;
   ctx.Record.ErrorLength = length;
   RaiseError(ctx, message);

@@ -17,7 +17,7 @@ std::uint32_t LowBits(int count) { return (1u << count) - 1u; }
 // the buffer's bits.
 void AppendBits(TTokenizerContext& ctx, TExprBuffer& buffer, int count, std::uint32_t value) {
   if (buffer.BitCount + count > kMaxExprBits) {
-    RaiseError(ctx, EMessage::ExpressionTooComplex);
+    RaiseError(ctx, TMessage::ExpressionTooComplex);
   }
   value &= LowBits(count);
   while (count > 0) {
@@ -63,7 +63,7 @@ void EmitItemCode(TTokenizerContext& ctx, int code) {
   const int effect = StackEffect(code);
   const bool needsRoom = code == opSqr || code == opAtn;
   if (state.Depth + effect > kMaxStackDepth || (needsRoom && state.Depth >= kMaxStackDepth)) {
-    RaiseError(ctx, EMessage::ExpressionTooComplex);
+    RaiseError(ctx, TMessage::ExpressionTooComplex);
   }
   state.Depth += effect;
   TExprBuffer& buffer = WorkBuffer(ctx);
@@ -110,16 +110,16 @@ public:
   static void CompileVariable(TTokenizerContext& ctx, std::uint16_t variable, bool write);
 
 private:
-  enum class EState { ConditionStart, Operand, AfterOperand, Done };
+  enum class TState { ConditionStart, Operand, AfterOperand, Done };
 
-  EState ConditionStart();
-  EState Operand();
-  EState AfterOperand();
-  EState Comparison(std::uint8_t op);
-  EState End();
+  TState ConditionStart();
+  TState Operand();
+  TState AfterOperand();
+  TState Comparison(std::uint8_t op);
+  TState End();
 
   void EmitOperand(const TElement& element);
-  [[noreturn]] void Fail(EMessage plain, EMessage condCompile) {
+  [[noreturn]] void Fail(TMessage plain, TMessage condCompile) {
     RaiseError(m_ctx, m_mode.CondCompile ? condCompile : plain);
   }
 
@@ -144,13 +144,13 @@ private:
 void TExpressionParser::Parse() {
   const int enclosingFloor = m_state.Floor;
   m_state.Floor = m_state.OperatorCount;
-  EState state = m_mode.Condition ? EState::ConditionStart : EState::Operand;
-  while (state != EState::Done) {
+  TState state = m_mode.Condition ? TState::ConditionStart : TState::Operand;
+  while (state != TState::Done) {
     switch (state) {
-      case EState::ConditionStart: state = ConditionStart(); break;
-      case EState::Operand: state = Operand(); break;
-      case EState::AfterOperand: state = AfterOperand(); break;
-      case EState::Done: break;
+      case TState::ConditionStart: state = ConditionStart(); break;
+      case TState::Operand: state = Operand(); break;
+      case TState::AfterOperand: state = AfterOperand(); break;
+      case TState::Done: break;
     }
   }
   m_state.Floor = enclosingFloor;
@@ -158,58 +158,58 @@ void TExpressionParser::Parse() {
 
 // Two groups, so that comparisons and the logical operators close over everything of
 // their left side; NOT removes them again and applies to the whole condition group.
-TExpressionParser::EState TExpressionParser::ConditionStart() {
+TExpressionParser::TState TExpressionParser::ConditionStart() {
   OpenGroup();
   OpenGroup();
   while (IsLeftParen(PeekElement(m_ctx))) {
     NextElement(m_ctx);
     OpenGroup();
   }
-  if (PeekElement(m_ctx).Kind != ekNot) return EState::Operand;
+  if (PeekElement(m_ctx).Kind != ekNot) return TState::Operand;
   NextElement(m_ctx);
-  if (m_mode.CaseLimit != 0) RaiseError(m_ctx, EMessage::ExpectedOperand);
+  if (m_mode.CaseLimit != 0) RaiseError(m_ctx, TMessage::ExpectedOperand);
   m_state.OperatorCount -= 2;
   m_groups -= 2;
   PushOperator(opNot);
-  return EState::ConditionStart;
+  return TState::ConditionStart;
 }
 
-TExpressionParser::EState TExpressionParser::Operand() {
+TExpressionParser::TState TExpressionParser::Operand() {
   const TElement element = NextElement(m_ctx);
   switch (element.Kind) {
     case ekConstant:
     case ekVariable:
     case ekPinSymbol:
       EmitOperand(element);
-      return EState::AfterOperand;
+      return TState::AfterOperand;
     case ekDirective:
     case ekModuleName:
     case ekDefine:
-      if (!m_mode.CondCompile) RaiseError(m_ctx, EMessage::ExpectedOperand);
+      if (!m_mode.CondCompile) RaiseError(m_ctx, TMessage::ExpectedOperand);
       EmitOperand(element);
-      return EState::AfterOperand;
+      return TState::AfterOperand;
     case ekBinaryOp:
       if (element.Value != opSubtract) {
-        Fail(EMessage::ExpectedOperand, EMessage::ExpectedCondOperand);
+        Fail(TMessage::ExpectedOperand, TMessage::ExpectedCondOperand);
       }
       PushOperator(opNegate);
-      return EState::Operand;
+      return TState::Operand;
     case ekUnaryOp:
-      if (m_mode.CondCompile) RaiseError(m_ctx, EMessage::IllegalCondOperator);
+      if (m_mode.CondCompile) RaiseError(m_ctx, TMessage::IllegalCondOperator);
       PushOperator(static_cast<std::uint8_t>(element.Value));
-      return EState::Operand;
+      return TState::Operand;
     case ekLeftParen:
       OpenGroup();
-      return EState::Operand;
+      return TState::Operand;
     case ekUndefined:
-      if (!m_mode.CondCompile) RaiseError(m_ctx, EMessage::UndefinedSymbol);
+      if (!m_mode.CondCompile) RaiseError(m_ctx, TMessage::UndefinedSymbol);
       if (LookupSymbol(m_ctx, ElementName(m_ctx.Record, element).View()).Declared) {
-        RaiseError(m_ctx, EMessage::IllegalCondSymbol);
+        RaiseError(m_ctx, TMessage::IllegalCondSymbol);
       }
       EmitConstant(m_ctx, 0);
-      return EState::AfterOperand;
+      return TState::AfterOperand;
     default:
-      Fail(EMessage::ExpectedOperand, EMessage::ExpectedCondOperand);
+      Fail(TMessage::ExpectedOperand, TMessage::ExpectedCondOperand);
   }
 }
 
@@ -221,13 +221,13 @@ void TExpressionParser::EmitOperand(const TElement& element) {
   if (!variable) {
     EmitConstant(m_ctx, element.Value);
   } else if (m_mode.CondCompile) {
-    RaiseError(m_ctx, EMessage::IllegalCondSymbol);
+    RaiseError(m_ctx, TMessage::IllegalCondSymbol);
   } else {
     CompileVariable(m_ctx, element.Value, false);
   }
 }
 
-TExpressionParser::EState TExpressionParser::AfterOperand() {
+TExpressionParser::TState TExpressionParser::AfterOperand() {
   EmitAboveMarker();
   const TElement element = NextElement(m_ctx);
   // The first element read at or past the item after the jump is the item itself.
@@ -237,71 +237,71 @@ TExpressionParser::EState TExpressionParser::AfterOperand() {
       BackElement(m_ctx);
       return Comparison(static_cast<std::uint8_t>(m_mode.CaseOp));
     }
-    if (m_mode.CaseOp != opEqual) RaiseError(m_ctx, EMessage::ExpectedOperand);
+    if (m_mode.CaseOp != opEqual) RaiseError(m_ctx, TMessage::ExpectedOperand);
   }
   switch (element.Kind) {
     case ekVariable:
     case ekConstant:
     case ekUnaryOp:
     case ekLeftParen:
-      RaiseError(m_ctx, EMessage::ExpectedBinaryOperator);
+      RaiseError(m_ctx, TMessage::ExpectedBinaryOperator);
     case ekCompare:
-      if (!m_mode.Condition) RaiseError(m_ctx, EMessage::ExpectedBinaryOperator);
+      if (!m_mode.Condition) RaiseError(m_ctx, TMessage::ExpectedBinaryOperator);
       return Comparison(static_cast<std::uint8_t>(element.Value));
     case ekBinaryOp:
       if (m_mode.CondCompile && !CondCompileOperator(element.Value)) {
-        RaiseError(m_ctx, EMessage::IllegalCondOperator);
+        RaiseError(m_ctx, TMessage::IllegalCondOperator);
       }
       PushOperator(static_cast<std::uint8_t>(element.Value));
-      return EState::Operand;
+      return TState::Operand;
     case ekLogicalOp:
       if (!m_mode.Condition || m_mode.CaseLimit != 0) {
-        RaiseError(m_ctx, EMessage::ExpectedBinaryOperator);
+        RaiseError(m_ctx, TMessage::ExpectedBinaryOperator);
       }
       CloseGroup();
       CloseGroup();
       PushOperator(static_cast<std::uint8_t>(element.Value));
-      return EState::ConditionStart;
+      return TState::ConditionStart;
     case ekRightParen:
       if ((m_mode.Condition && m_groups == 2) || m_groups == 0) {
         BackElement(m_ctx);
         return End();
       }
       CloseGroup();
-      return EState::AfterOperand;
+      return TState::AfterOperand;
     case ekUndefined:
-      RaiseError(m_ctx, EMessage::UndefinedSymbol);
+      RaiseError(m_ctx, TMessage::UndefinedSymbol);
     default:
       BackElement(m_ctx);
       if (m_mode.CaseLimit > 0) {
         m_ctx.Elements.Cursor = m_mode.CaseLimit;
-        return EState::AfterOperand;
+        return TState::AfterOperand;
       }
       return End();
   }
 }
 
-TExpressionParser::EState TExpressionParser::Comparison(std::uint8_t op) {
+TExpressionParser::TState TExpressionParser::Comparison(std::uint8_t op) {
   CloseGroup();
   PushOperator(op);
   OpenGroup();
-  return EState::Operand;
+  return TState::Operand;
 }
 
-TExpressionParser::EState TExpressionParser::End() {
+TExpressionParser::TState TExpressionParser::End() {
   if (m_mode.Condition) {
     CloseGroup();
     CloseGroup();
   }
   if (m_state.OperatorCount != m_state.Floor) {
-    RaiseError(m_ctx, EMessage::ExpectedBinaryOperator);
+    RaiseError(m_ctx, TMessage::ExpectedBinaryOperator);
   }
-  return EState::Done;
+  return TState::Done;
 }
 
 void TExpressionParser::PushOperator(std::uint8_t entry) {
   if (m_state.OperatorCount >= kOperatorStackSize) {
-    RaiseError(m_ctx, EMessage::ExpressionTooComplex);
+    RaiseError(m_ctx, TMessage::ExpressionTooComplex);
   }
   m_state.Operators[m_state.OperatorCount++] = entry;
 }
@@ -329,7 +329,7 @@ bool CompileIndex(TTokenizerContext& ctx) {
   NextElement(ctx);
   TExpressionState& state = ctx.Expressions;
   if (state.OperatorCount >= kOperatorStackSize) {
-    RaiseError(ctx, EMessage::ExpressionTooComplex);
+    RaiseError(ctx, TMessage::ExpressionTooComplex);
   }
   state.Operators[state.OperatorCount++] = kGroupMarker;
   TParseMode index;
@@ -337,7 +337,7 @@ bool CompileIndex(TTokenizerContext& ctx) {
   ParseExpression(ctx, index);
   --state.OperatorCount;
   if (NextElement(ctx).Kind != ekRightParen) {
-    RaiseError(ctx, EMessage::ExpectedRightParen);
+    RaiseError(ctx, TMessage::ExpectedRightParen);
   }
   return true;
 }
@@ -360,7 +360,7 @@ std::uint32_t ApplyBinary(TTokenizerContext& ctx, int op, std::uint32_t a, std::
     case opSubtract: return a - b;
     case opMultiply: return a * b;
     case opDivide:
-      if (b == 0) RaiseError(ctx, EMessage::CannotDivideByZero);
+      if (b == 0) RaiseError(ctx, TMessage::CannotDivideByZero);
       return a / b;
     case opShiftLeft: return a << (b % 32);
     case opShiftRight: return a >> (b % 32);
@@ -370,7 +370,7 @@ std::uint32_t ApplyBinary(TTokenizerContext& ctx, int op, std::uint32_t a, std::
     case opNotEqual: return a != b ? kTrue : 0;
     case opGreater: return a > b ? kTrue : 0;
     case opLess: return a < b ? kTrue : 0;
-    default: RaiseError(ctx, EMessage::IllegalCondOperator);
+    default: RaiseError(ctx, TMessage::IllegalCondOperator);
   }
 }
 
@@ -380,11 +380,11 @@ public:
   explicit TValueStack(TTokenizerContext& ctx) : m_ctx(ctx) {}
 
   void Push(std::uint32_t value) {
-    if (m_count >= kMaxStackDepth) RaiseError(m_ctx, EMessage::ExpressionTooComplex);
+    if (m_count >= kMaxStackDepth) RaiseError(m_ctx, TMessage::ExpressionTooComplex);
     m_values[m_count++] = static_cast<std::uint16_t>(value);
   }
   std::uint32_t Pop() {
-    if (m_count == 0) RaiseError(m_ctx, EMessage::ExpectedOperand);
+    if (m_count == 0) RaiseError(m_ctx, TMessage::ExpectedOperand);
     return m_values[--m_count];
   }
   std::uint16_t Bottom() const { return m_count > 0 ? m_values[0] : 0; }
@@ -426,7 +426,7 @@ void CompileTarget(TTokenizerContext& ctx, bool write) {
     TExpressionParser::CompileVariable(
         ctx, static_cast<std::uint16_t>(element.Value + (write ? kOutputBits : 0)), write);
   } else {
-    RaiseError(ctx, EMessage::ExpectedVariable);
+    RaiseError(ctx, TMessage::ExpectedVariable);
   }
 }
 
@@ -451,7 +451,7 @@ void EmitConstant(TTokenizerContext& ctx, std::uint16_t value) {
   if (!powerOfTwo && k > 0) AppendBits(ctx, buffer, k, value - (1u << k));
 }
 
-void EmitOperator(TTokenizerContext& ctx, EOperator op) { EmitItemCode(ctx, op); }
+void EmitOperator(TTokenizerContext& ctx, TOperator op) { EmitItemCode(ctx, op); }
 
 void PushConstant(TTokenizerContext& ctx, std::uint16_t value, bool flag) {
   ClearExpression(ctx);

@@ -22,7 +22,7 @@ inline constexpr int kVariableItem = 48;     // + size, + kIndexedAccess, + kWri
 inline constexpr int kIndexedAccess = 4;
 inline constexpr int kWriteAccess = 8;
 
-// Bits of a variable item's index field, by EVarSize.
+// Bits of a variable item's index field, by TVarSize.
 inline constexpr int kVariableIndexBits[4] = {8, 6, 5, 4};
 
 // Appended bits in order; a partly filled last word holds its bits right-aligned.
@@ -45,7 +45,7 @@ struct TParseMode {
   bool PinsAsConstants = false;  // a PIN name is its pin number, else a read of INn
   bool CondCompile = false;      // the operands and operators of #IF, #DEFINE, #CASE
   int CaseLimit = 0;             // CASE: element index of the item spliced in, else 0
-  EOperator CaseOp = opEqual;    // CASE: the comparison spliced in before a plain value
+  TOperator CaseOp = opEqual;    // CASE: the comparison spliced in before a plain value
 };
 
 // Empties buffer 0 and the operator stack; the depth is left alone.
@@ -70,7 +70,7 @@ void CompileHighByteTarget(TTokenizerContext& ctx, std::uint16_t word);
 
 // Appends one constant item / one operator item to buffer 0.
 void EmitConstant(TTokenizerContext& ctx, std::uint16_t value);
-void EmitOperator(TTokenizerContext& ctx, EOperator op);
+void EmitOperator(TTokenizerContext& ctx, TOperator op);
 
 // Clears buffer 0 and the depth, compiles the constant and flushes it: K(n) when flag,
 // else X(n).

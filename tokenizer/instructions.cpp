@@ -34,19 +34,19 @@ struct TInstructionRow;
 using TCompiler = void (*)(TTokenizerContext&, const TInstructionRow&);
 
 struct TInstructionRow {
-  EInstruction Instruction;
+  TInstruction Instruction;
   TCompiler Compile;                 // nullptr: not a statement this compiler runs
-  ECommand Command = cmEnd;
-  ECommand Alternative = cmEnd;      // FREQOUT with freq2, I2C with a low address,
+  TCommand Command = cmEnd;
+  TCommand Alternative = cmEnd;      // FREQOUT with freq2, I2C with a low address,
                                      // SERIN / SEROUT with a flow pin
-  EItemList List = EItemList::None;  // read after the command
+  TItemList List = TItemList::None;  // read after the command
   bool Resumes = false;              // A(the next instruction) follows the command
 };
 
 void WriteBit(TTokenizerContext& ctx, bool bit) { WriteBits(ctx, 1, bit ? 1u : 0u); }
 
 // C(command), and A(the next instruction) for the instructions that resume there.
-void WriteRowCommand(TTokenizerContext& ctx, const TInstructionRow& row, ECommand command) {
+void WriteRowCommand(TTokenizerContext& ctx, const TInstructionRow& row, TCommand command) {
   WriteCommand(ctx, command);
   if (row.Resumes) WriteAddress(ctx, ctx.Stream.BitPointer + kAddressBits);
 }
@@ -55,7 +55,7 @@ void WriteRowCommand(TTokenizerContext& ctx, const TInstructionRow& row) {
   WriteRowCommand(ctx, row, row.Command);
 }
 
-bool Follows(TTokenizerContext& ctx, EElementKind kind) { return PeekElement(ctx).Kind == kind; }
+bool Follows(TTokenizerContext& ctx, TElementKind kind) { return PeekElement(ctx).Kind == kind; }
 
 bool OptionalComma(TTokenizerContext& ctx) {
   if (!Follows(ctx, ekComma)) return false;
@@ -65,7 +65,7 @@ bool OptionalComma(TTokenizerContext& ctx) {
 
 // `[` values `]`, each X(value) 0 and a separator bit.
 void ValueList(TTokenizerContext& ctx, int depth) {
-  Expect(ctx, EExpect::LeftBracket);
+  Expect(ctx, TExpect::LeftBracket);
   do {
     Push(ctx, depth, false);
     WriteBit(ctx, false);
@@ -101,19 +101,19 @@ void OneArgument(TTokenizerContext& ctx, const TInstructionRow& row) {
 // OWIN, OWOUT: pin (1), value (0): E(value) E(pin) C.
 void PinAndValue(TTokenizerContext& ctx, const TInstructionRow& row) {
   ArgumentTo(ctx, 1, 1, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 0);
   Flush(ctx, 1, true);
   WriteRowCommand(ctx, row);
-  if (row.List == EItemList::None) return;
-  Expect(ctx, EExpect::Comma);
-  CompileItemList(ctx, row.List, EListForm::Brackets);
+  if (row.List == TItemList::None) return;
+  Expect(ctx, TExpect::Comma);
+  CompileItemList(ctx, row.List, TListForm::Brackets);
 }
 
 // COUNT, PULSIN, RCTIME: pin (1), value (0), variable (carried): E(value) E(pin) C T(v).
 void PinValueAndStore(TTokenizerContext& ctx, const TInstructionRow& row) {
   PinAndValue(ctx, row);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Store(ctx, kDepthCarried);
 }
 
@@ -123,8 +123,8 @@ void PinValueAndStore(TTokenizerContext& ctx, const TInstructionRow& row) {
 void Branch(TTokenizerContext& ctx, const TInstructionRow& row) {
   Push(ctx, 0);
   WriteRowCommand(ctx, row);
-  Expect(ctx, EExpect::Comma);
-  Expect(ctx, EExpect::LeftBracket);
+  Expect(ctx, TExpect::Comma);
+  Expect(ctx, TExpect::LeftBracket);
   do {
     LabelReference(ctx);
   } while (BracketListSeparator(ctx));
@@ -134,18 +134,18 @@ void Branch(TTokenizerContext& ctx, const TInstructionRow& row) {
 // E(delay) E(rate) E(targetstate) E(workspace) E(pin) C T(workspace) L(label).
 void Button(TTokenizerContext& ctx, const TInstructionRow& row) {
   ArgumentTo(ctx, 1, 5, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   for (const int depth : {0, 1, 2}) {  // downstate, delay, rate
     Push(ctx, depth);
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
   }
   const int workspace = ctx.Elements.Cursor;
   VariableTo(ctx, 2, 4);
   ctx.Elements.Cursor = workspace;
   TargetTo(ctx, 3, 1);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 3);  // targetstate
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Flush(ctx, 2, true);
   Flush(ctx, 1, true);
   WriteRowCommand(ctx, row);
@@ -157,7 +157,7 @@ void Button(TTokenizerContext& ctx, const TInstructionRow& row) {
 // COMPARE mode, result: E(mode) C T(result).
 void Compare(TTokenizerContext& ctx, const TInstructionRow& row) {
   Push(ctx, 0);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   WriteRowCommand(ctx, row);
   Store(ctx, kDepthCarried);
 }
@@ -165,28 +165,28 @@ void Compare(TTokenizerContext& ctx, const TInstructionRow& row) {
 // DEBUG: K(baud) K(16) C output list. DEBUGIN: K(1) K(baud) K(16) C input list. No
 // brackets; the list runs to the line end.
 void Debug(TTokenizerContext& ctx, const TInstructionRow& row) {
-  if (row.List == EItemList::Input) PushConstant(ctx, kNoSerialOptions, true);
+  if (row.List == TItemList::Input) PushConstant(ctx, kNoSerialOptions, true);
   PushConstant(ctx, ModelFacts(ctx.Record.Model)->DebugBaud, true);
   PushConstant(ctx, kProgrammingPortPin, true);
   WriteRowCommand(ctx, row);
   ctx.Record.DebugFlag = 1;
-  CompileItemList(ctx, row.List, EListForm::Line);
+  CompileItemList(ctx, row.List, TListForm::Line);
 }
 
 // DTMFOUT pin, {on-time, off-time,} [tones]: E(pin), E(off-time) E(on-time) or K(50)
 // K(200), C, then per tone X(tone) 0 and a separator bit.
 void DtmfOut(TTokenizerContext& ctx, const TInstructionRow& row) {
   Push(ctx, 0, true, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   if (Follows(ctx, ekLeftBracket)) {
     PushConstant(ctx, kDtmfOffTime, true);
     PushConstant(ctx, kDtmfOnTime, true);
   } else {
     ArgumentTo(ctx, 1, 2);
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
     Push(ctx, 1);
     Flush(ctx, 1, true);
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
   }
   WriteRowCommand(ctx, row);
   ValueList(ctx, 3);
@@ -196,9 +196,9 @@ void DtmfOut(TTokenizerContext& ctx, const TInstructionRow& row) {
 // alternative command with freq2.
 void FreqOut(TTokenizerContext& ctx, const TInstructionRow& row) {
   Push(ctx, 0, true, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 1);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 2);
   if (!OptionalComma(ctx)) {
     WriteRowCommand(ctx, row);
@@ -212,10 +212,10 @@ void FreqOut(TTokenizerContext& ctx, const TInstructionRow& row) {
 // E(slave) E(pin), or E(low) E(address) E(slave) E(pin) with the alternative command.
 void I2c(TTokenizerContext& ctx, const TInstructionRow& row) {
   ArgumentTo(ctx, 1, 3, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   ArgumentTo(ctx, 2, 2);
-  Expect(ctx, EExpect::Comma);
-  ECommand command = row.Command;
+  Expect(ctx, TExpect::Comma);
+  TCommand command = row.Command;
   if (Follows(ctx, ekLeftBracket)) {
     Flush(ctx, 2, true);
     PushConstant(ctx, 0, true);
@@ -225,13 +225,13 @@ void I2c(TTokenizerContext& ctx, const TInstructionRow& row) {
       Push(ctx, 0);
       command = row.Alternative;
     }
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
     Flush(ctx, 3, true);
     Flush(ctx, 2, true);
   }
   Flush(ctx, 1, true);
   WriteRowCommand(ctx, row, command);
-  CompileItemList(ctx, row.List, EListForm::Brackets);
+  CompileItemList(ctx, row.List, TListForm::Brackets);
 }
 
 // LOOKDOWN target, {comparison} [values], variable: E(target) C, the comparison's code
@@ -239,7 +239,7 @@ void I2c(TTokenizerContext& ctx, const TInstructionRow& row) {
 void LookDown(TTokenizerContext& ctx, const TInstructionRow& row) {
   constexpr int kComparisonBits = 3;
   Push(ctx, 0);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   const TElement next = NextElement(ctx);
   unsigned comparison = opEqual;
   if (next.Kind == ekCompare) {
@@ -247,31 +247,31 @@ void LookDown(TTokenizerContext& ctx, const TInstructionRow& row) {
   } else if (next.Kind == ekLeftBracket) {
     BackElement(ctx);
   } else {
-    RaiseError(ctx, EMessage::ExpectedComparison);
+    RaiseError(ctx, TMessage::ExpectedComparison);
   }
   WriteRowCommand(ctx, row);
   WriteBits(ctx, kComparisonBits, comparison & 7u);
   ValueList(ctx, 3);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Store(ctx, 1);
 }
 
 // LOOKUP index, [values], variable: E(index) C, the values, T(variable).
 void LookUp(TTokenizerContext& ctx, const TInstructionRow& row) {
   Push(ctx, 0);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   WriteRowCommand(ctx, row);
   ValueList(ctx, 2);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Store(ctx, 1);
 }
 
 // PWM pin, duty, duration: E(duty) E(duration) E(pin) C.
 void Pwm(TTokenizerContext& ctx, const TInstructionRow& row) {
   ArgumentTo(ctx, 1, 2, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 0);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 1);
   Flush(ctx, 1, true);
   WriteRowCommand(ctx, row);
@@ -315,47 +315,47 @@ void SerialCommand(TTokenizerContext& ctx, const TInstructionRow& row, bool flow
 // SERIN rpin {\fpin}, baudmode, {plabel,} {timeout, tlabel,} [items].
 void SerIn(TTokenizerContext& ctx, const TInstructionRow& row) {
   const bool flow = SerialPins(ctx, 4);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   ArgumentTo(ctx, 3, 3);
-  Expect(ctx, EExpect::Comma);
-  const EElementKind next = PeekElement(ctx).Kind;
+  Expect(ctx, TExpect::Comma);
+  const TElementKind next = PeekElement(ctx).Kind;
   const bool parity = next == ekLabel || next == ekUndefined;
   if (parity) {
     LabelValue(ctx);
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
   }
   if (Follows(ctx, ekLeftBracket)) {
     if (parity) PushConstant(ctx, kNoTimeoutLabel, true);
     PushConstant(ctx, kNoSerialOptions, true);
   } else {
     ArgumentTo(ctx, 0, 2);  // compiled before its label, written after it
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
     LabelValue(ctx);
     Flush(ctx, 0, true);
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
   }
   SerialCommand(ctx, row, flow);
-  CompileItemList(ctx, row.List, EListForm::Brackets);
+  CompileItemList(ctx, row.List, TListForm::Brackets);
 }
 
 // SEROUT tpin {\fpin}, baudmode, {pace,} [items], or with a flow pin
 // {timeout, tlabel,} in place of the pace.
 void SerOut(TTokenizerContext& ctx, const TInstructionRow& row) {
   const bool flow = SerialPins(ctx, 3);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   ArgumentTo(ctx, 3, 2);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   if (!Follows(ctx, ekLeftBracket)) {
     ArgumentTo(ctx, 0, 1);
-    Expect(ctx, EExpect::Comma);
+    Expect(ctx, TExpect::Comma);
     if (flow) {
       LabelValue(ctx);
-      Expect(ctx, EExpect::Comma);
+      Expect(ctx, TExpect::Comma);
     }
     Flush(ctx, 0, true);
   }
   SerialCommand(ctx, row, flow);
-  CompileItemList(ctx, row.List, EListForm::Brackets);
+  CompileItemList(ctx, row.List, TListForm::Brackets);
 }
 
 // ---- SHIFTIN, SHIFTOUT, XOUT ----
@@ -363,15 +363,15 @@ void SerOut(TTokenizerContext& ctx, const TInstructionRow& row) {
 // dpin, cpin, mode, [: E(mode) E(dpin) E(cpin) C.
 void ShiftHead(TTokenizerContext& ctx, const TInstructionRow& row) {
   ArgumentTo(ctx, 1, 1, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   ArgumentTo(ctx, 2, 2, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 0);
   Flush(ctx, 1, true);
   Flush(ctx, 2, true);
   WriteRowCommand(ctx, row);
-  Expect(ctx, EExpect::Comma);
-  Expect(ctx, EExpect::LeftBracket);
+  Expect(ctx, TExpect::Comma);
+  Expect(ctx, TExpect::LeftBracket);
 }
 
 // X(bits) from an optional `\` bits, else X(K(8)).
@@ -416,7 +416,7 @@ void XoutItem(TTokenizerContext& ctx) {
   EmitConstant(ctx, kXoutCodes);
   EmitOperator(ctx, opModulo);
   Flush(ctx, 0, false);
-  Expect(ctx, EExpect::Backslash);
+  Expect(ctx, TExpect::Backslash);
   ArgumentTo(ctx, 0, 3);
   EmitConstant(ctx, kXoutCodes);
   EmitOperator(ctx, opMultiply);
@@ -437,11 +437,11 @@ void XoutItem(TTokenizerContext& ctx) {
 // XOUT mpin, zpin, [items]: E(mpin) E(zpin) C, the items with separator bits.
 void Xout(TTokenizerContext& ctx, const TInstructionRow& row) {
   Push(ctx, 0, true, true);
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   Push(ctx, 1, true, true);
   WriteRowCommand(ctx, row);
-  Expect(ctx, EExpect::Comma);
-  Expect(ctx, EExpect::LeftBracket);
+  Expect(ctx, TExpect::Comma);
+  Expect(ctx, TExpect::LeftBracket);
   do {
     XoutItem(ctx);
   } while (BracketListSeparator(ctx));
@@ -463,7 +463,7 @@ void LocationPlus(TTokenizerContext& ctx, int located, int offset) {
 bool MoreItems(TTokenizerContext& ctx) { return ctx.LanguageFlag && OptionalComma(ctx); }
 
 // An optional WORD before an item; any other size word gives `wrongSize`.
-bool WordItem(TTokenizerContext& ctx, EMessage wrongSize) {
+bool WordItem(TTokenizerContext& ctx, TMessage wrongSize) {
   const TElement first = PeekElement(ctx);
   if (first.Kind != ekSize) return false;
   NextElement(ctx);
@@ -476,12 +476,12 @@ bool WordItem(TTokenizerContext& ctx, EMessage wrongSize) {
 std::uint16_t WordVariable(TTokenizerContext& ctx) {
   const TElement variable = NextElement(ctx);
   if (variable.Kind != ekVariable || (variable.Value >> 8) != szWord) {
-    RaiseError(ctx, EMessage::ExpectedWordVariable);
+    RaiseError(ctx, TMessage::ExpectedWordVariable);
   }
   if (Follows(ctx, ekPeriod)) {
     ApplyModifiers(ctx, variable.Value);
     const int end = ctx.Record.ErrorStart + ctx.Record.ErrorLength;
-    RaiseErrorAt(ctx, EMessage::ExpectedWordVariable, variable.Start, end - variable.Start);
+    RaiseErrorAt(ctx, TMessage::ExpectedWordVariable, variable.Start, end - variable.Start);
   }
   return variable.Value;
 }
@@ -500,10 +500,10 @@ void ReadAccess(TTokenizerContext& ctx, const TInstructionRow& row, int located,
 void ByteReads(TTokenizerContext& ctx, const TInstructionRow& row) {
   ArgumentTo(ctx, kLocationSlot, 0);
   const int located = ctx.Expressions.Depth;
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   int offset = 0;
   do {
-    const bool word = WordItem(ctx, EMessage::ExpectedVariableOrWord);
+    const bool word = WordItem(ctx, TMessage::ExpectedVariableOrWord);
     const int item = ctx.Elements.Cursor;
     const std::uint16_t variable = word ? WordVariable(ctx) : 0;
     ctx.Elements.Cursor = item;
@@ -538,10 +538,10 @@ void ByteWrites(TTokenizerContext& ctx, const TInstructionRow& row, bool valueFi
   const int valueDepth = valueFirst ? 0 : 1;
   ArgumentTo(ctx, kLocationSlot, 1 - valueDepth);
   const int located = ctx.Expressions.Depth;
-  Expect(ctx, EExpect::Comma);
+  Expect(ctx, TExpect::Comma);
   int offset = 0;
   do {
-    const bool word = WordItem(ctx, EMessage::ExpectedConstantVariableOrWord);
+    const bool word = WordItem(ctx, TMessage::ExpectedConstantVariableOrWord);
     ArgumentTo(ctx, kValueSlot, valueDepth);
     const int valued = ctx.Expressions.Depth;
     WriteAccess(ctx, row, valueFirst, located, offset, kValueSlot);
@@ -563,7 +563,7 @@ void Write(TTokenizerContext& ctx, const TInstructionRow& row) { ByteWrites(ctx,
 
 // ---- The members ----
 
-using EL = EItemList;
+using EL = TItemList;
 
 // One row per instruction number, in that order. #DEFINE and #ERROR belong to
 // conditional compilation.
@@ -651,10 +651,10 @@ static_assert(RowsInInstructionOrder(), "one row per instruction number, in orde
 
 }  // namespace
 
-void CompileInstruction(TTokenizerContext& ctx, EInstruction instruction) {
+void CompileInstruction(TTokenizerContext& ctx, TInstruction instruction) {
   const TInstructionRow& row = kInstructions[instruction];
   // A word without a compiler is refused like any word that cannot start a statement.
-  if (row.Compile == nullptr) RaiseError(ctx, EMessage::ExpectedLabelVariableInstruction);
+  if (row.Compile == nullptr) RaiseError(ctx, TMessage::ExpectedLabelVariableInstruction);
   row.Compile(ctx, row);
 }
 

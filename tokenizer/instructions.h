@@ -8,6 +8,6 @@ namespace zirko {
 struct TTokenizerContext;
 
 // Compiles the instruction whose word was just read; the cursor stands after the word.
-void CompileInstruction(TTokenizerContext& ctx, EInstruction instruction);
+void CompileInstruction(TTokenizerContext& ctx, TInstruction instruction);
 
 }  // namespace zirko

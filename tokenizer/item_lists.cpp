@@ -67,9 +67,9 @@ struct TByteArray {
 
 TByteArray ByteArray(TTokenizerContext& ctx) {
   const TElement array = NextElement(ctx);
-  if (array.Kind != ekVariable) RaiseError(ctx, EMessage::ExpectedByteVariable);
+  if (array.Kind != ekVariable) RaiseError(ctx, TMessage::ExpectedByteVariable);
   const std::uint16_t selected = ApplyModifiers(ctx, array.Value);
-  if ((selected >> 8) != szByte) RaiseError(ctx, EMessage::ExpectedByteVariable);
+  if ((selected >> 8) != szByte) RaiseError(ctx, TMessage::ExpectedByteVariable);
   return {selected & 0xFF, {array.Start, EndOfLastRead(ctx)}};
 }
 
@@ -140,7 +140,7 @@ void FormatterOutput(TTokenizerContext& ctx, const TElement& formatter) {
 
 // ASC ? value: the text, then the value as a character in quotes.
 void AscOutput(TTokenizerContext& ctx, const TElement&) {
-  Expect(ctx, EExpect::Question);
+  Expect(ctx, TExpect::Question);
   const TTextSpan text = ValueTo(ctx, 1, 0);
   Echo(ctx, text, true);
   Flush(ctx, 1, false);
@@ -167,7 +167,7 @@ void StrOutput(TTokenizerContext& ctx, const TElement&) {
 // REP value \ count: X(value) K(1024) E(count) 0.
 void RepOutput(TTokenizerContext& ctx, const TElement&) {
   Push(ctx, 0, false);
-  Expect(ctx, EExpect::Backslash);
+  Expect(ctx, TExpect::Backslash);
   PushConstant(ctx, kRepeat, true);
   Push(ctx, 2);
   WriteBit(ctx, false);
@@ -192,7 +192,7 @@ void FormattedInput(TTokenizerContext& ctx, const TElement& formatter) {
 // STR array \ count {\ end}: 1 [X(end) 1] X(K(index {+ 512})) E(count) 0.
 void StrInput(TTokenizerContext& ctx, const TElement&) {
   const TByteArray array = ByteArray(ctx);
-  Expect(ctx, EExpect::Backslash);
+  Expect(ctx, TExpect::Backslash);
   const int count = ctx.Elements.Cursor;
   ArgumentTo(ctx, 1, 1);
   const bool ended = OptionalBackslash(ctx);
@@ -237,7 +237,7 @@ int WaitValueDepth(int i) { return kMaxWaitValues - 1 - i; }
 // WAIT (v0, ..., vk-1), k at most 6: 1, the values from last to first each followed by a
 // 1 bit, X(K(3140)) K(k) 0.
 void WaitInput(TTokenizerContext& ctx, const TElement&) {
-  Expect(ctx, EExpect::LeftParen);
+  Expect(ctx, TExpect::LeftParen);
   int starts[kMaxWaitValues] = {};
   int count = 0;
   for (;;) {
@@ -248,10 +248,10 @@ void WaitInput(TTokenizerContext& ctx, const TElement&) {
     NextElement(ctx);
     if (count == kMaxWaitValues) {
       NextElement(ctx);  // the seventh value carries the message
-      RaiseError(ctx, EMessage::TooManyValues);
+      RaiseError(ctx, TMessage::TooManyValues);
     }
   }
-  Expect(ctx, EExpect::RightParen);
+  Expect(ctx, TExpect::RightParen);
   WriteBit(ctx, true);
   for (int i = count - 1; i >= 0; --i) {
     ArgumentAt(ctx, starts[i], 0, WaitValueDepth(i));
@@ -269,7 +269,7 @@ using TItemCompiler = void (*)(TTokenizerContext&, const TElement&);
 
 // An item that starts with a word of this kind; the word is read before Compile runs.
 struct TItemForm {
-  EElementKind Word;
+  TElementKind Word;
   TItemCompiler Compile;
 };
 
@@ -300,12 +300,12 @@ void CompileItem(TTokenizerContext& ctx, const TItemForm (&forms)[N], TItemCompi
 
 }  // namespace
 
-void CompileItemList(TTokenizerContext& ctx, EItemList list, EListForm form) {
-  if (list == EItemList::None) return;
-  const bool brackets = form == EListForm::Brackets;
-  if (brackets) Expect(ctx, EExpect::LeftBracket);
+void CompileItemList(TTokenizerContext& ctx, TItemList list, TListForm form) {
+  if (list == TItemList::None) return;
+  const bool brackets = form == TListForm::Brackets;
+  if (brackets) Expect(ctx, TExpect::LeftBracket);
   do {
-    if (list == EItemList::Output) {
+    if (list == TItemList::Output) {
       CompileItem(ctx, kOutputForms, ValueOutput);
     } else {
       CompileItem(ctx, kInputForms, VariableInput);

@@ -5,7 +5,7 @@
 namespace zirko {
 namespace {
 
-// In EMessage order; texts verbatim, double spaces included.
+// In TMessage order; texts verbatim, double spaces included.
 constexpr std::array<const char*, kMessageCount> kMessages = {
     "101-Expected character(s)",
     "102-Expected terminating \"",
@@ -126,13 +126,15 @@ constexpr std::array<const char*, kMessageCount> kMessages = {
     "230-'ELSEIF' not allowed after 'ELSE'",
     "231-Invalid TBASIC version number.  Must be 1.0 for TM1 module",
     "232-Invalid TBASIC version number.  Must be 2.0 or 2.5 for TM2-type modules.",
+    "246-Internal tokenizer error",
+    "247-Not enough memory to tokenize",
 };
-static_assert(static_cast<int>(EMessage::InvalidTm2Version) == kMessageCount - 1,
-              "the message table follows EMessage");
+static_assert(static_cast<int>(TMessage::OutOfMemory) == kMessageCount - 1,
+              "the message table follows TMessage");
 
 }  // namespace
 
-const char* MessageText(EMessage message) {
+const char* MessageText(TMessage message) {
   return kMessages[static_cast<std::size_t>(message)];
 }
 

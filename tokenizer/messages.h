@@ -7,7 +7,7 @@
 namespace zirko {
 
 // Index into the message table; the comment gives the number users see.
-enum class EMessage : std::uint8_t {
+enum class TMessage : std::uint8_t {
   ExpectedCharacters,                  // 101
   ExpectedTerminatingQuote,            // 102
   UnrecognizedCharacter,               // 103
@@ -125,13 +125,15 @@ enum class EMessage : std::uint8_t {
   ElseIfWithoutIf,                     // 228
   TooManyElseIfs,                      // 229
   ElseIfAfterElse,                     // 230
-  InvalidTm1Version,                   // 231
+  InvalidTM1Version,                   // 231
   InvalidTm2Version,                   // 232
+  InternalError,                       // 246, a defect in the tokenizer itself
+  OutOfMemory,                         // 247
 };
-inline constexpr int kMessageCount = 119;
+inline constexpr int kMessageCount = 121;
 
 // The numbered text of a message, exactly as users see it.
-const char* MessageText(EMessage message);
+const char* MessageText(TMessage message);
 
 // Raised inside the passes after the record holds the message and span; the entry
 // operations catch it, so it never leaves the tokenizer.

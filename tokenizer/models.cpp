@@ -11,7 +11,7 @@ namespace {
 
 // Rows in model order, TM1 first.
 constexpr std::array<TModelFacts, kModelCount> kModels = {{
-    {"TM1", kTm1EepromSize, kVersion10, false, 0, 0, 0x01, -1},
+    {"TM1", kTM1EepromSize, kVersion10, false, 0, 0, 0x01, -1},
     {"TM2", kEepromSize, kVersion20, true, 0, 84, 0x02, 0},
     {"TM2A", kEepromSize, kVersion20, true, kMaxProjectFiles, 84, 0x04, 1},
     {"TM2B", kEepromSize, kVersion20, true, kMaxProjectFiles, 240, 0x08, 2},
@@ -41,10 +41,10 @@ bool ModelAcceptsVersion(const TModelFacts& facts, std::int32_t version) {
   return version == kVersion10;
 }
 
-EModel ModelByName(std::string_view name) {
+TModel ModelByName(std::string_view name) {
   for (int model = mdTM1; model <= mdTM2F; ++model) {
     if (SameNameIgnoringCase(name, kModels[static_cast<std::size_t>(model - 1)].Name)) {
-      return static_cast<EModel>(model);
+      return static_cast<TModel>(model);
     }
   }
   return mdNone;

@@ -7,7 +7,7 @@
 namespace zirko {
 
 // Model numbers as the record and the $ZIRKO directive hold them; 0 means none.
-enum EModel : std::uint8_t {
+enum TModel : std::uint8_t {
   mdNone = 0, mdTM1, mdTM2, mdTM2A, mdTM2B, mdTM2C, mdTM2D, mdTM2F,
 };
 
@@ -29,6 +29,6 @@ const TModelFacts* ModelFacts(int model);
 bool ModelAcceptsVersion(const TModelFacts& facts, std::int32_t version);
 
 // Model number of a name (case-insensitive), mdNone when unknown.
-EModel ModelByName(std::string_view name);
+TModel ModelByName(std::string_view name);
 
 }  // namespace zirko

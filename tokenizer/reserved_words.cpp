@@ -498,7 +498,7 @@ void ClearSymbols(TTokenizerContext& ctx) {
 
 void LoadReservedWords(TTokenizerContext& ctx, int model, std::int32_t version) {
   if (model < mdTM1 || model > mdTM2F) {
-    RaiseErrorAt(ctx, EMessage::UnknownTargetModule, 0, 0);
+    RaiseErrorAt(ctx, TMessage::UnknownTargetModule, 0, 0);
   }
   for (const TPreparedWord& word : kPreparedCommonWords) EnterWord(ctx, word);
   for (std::size_t i = 0; i < kModelWords.size(); ++i) {
@@ -508,7 +508,7 @@ void LoadReservedWords(TTokenizerContext& ctx, int model, std::int32_t version) 
   }
 }
 
-std::uint8_t ReservedWordCategory(EElementKind kind) {
+std::uint8_t ReservedWordCategory(TElementKind kind) {
   switch (kind) {
     case ekCondThen:
       return ekCondDirective;

@@ -11,10 +11,10 @@ namespace zirko {
 struct TTokenizerContext;
 
 // Value of an ekDirective word.
-enum EDirective : std::uint16_t { drZirko, drPort, drTbasic };
+enum TDirective : std::uint16_t { drZirko, drPort, drTbasic };
 
 // Instruction numbers: the Value of ekInstruction and ekCondDirective words.
-enum EInstruction : std::uint16_t {
+enum TInstruction : std::uint16_t {
   inAuxio, inBranch, inButton, inCase, inCount, inCompare, inConfigPin, inDebug, inDebugIn,
   inCondDefine, inDo, inDtmfOut, inElse, inElseIf, inEnd, inEndIf, inEndSelect, inCondError,
   inExit, inFor, inFreqOut, inGet, inGosub, inGoto, inHigh, inI2cIn, inI2cOut, inIf, inInput,
@@ -28,7 +28,7 @@ static_assert(inXout == 70, "instruction numbers run 0..70");
 
 // Operator codes: the Value of ekUnaryOp, ekBinaryOp, ekCompare, ekLogicalOp and ekNot
 // words, and the item codes of the expression stream.
-enum EOperator : std::uint16_t {
+enum TOperator : std::uint16_t {
   opSqr, opAbs, opNot, opNegate, opDcd, opNcd, opCos, opSin,
   opHyp, opAtn, opAnd, opOr, opXor, opMin, opMax, opAdd, opSubtract, opMulDiv, opMultiply,
   opMulHigh, opModulo, opDivide, opDig, opShiftLeft, opShiftRight, opRev,
@@ -37,17 +37,17 @@ enum EOperator : std::uint16_t {
 static_assert(opLess == 31, "operator codes run 0..31");
 
 // Variable sizes: the Value of ekSize words and the high byte of variable values.
-enum EVarSize : std::uint16_t { szBit, szNib, szByte, szWord };
+enum TVarSize : std::uint16_t { szBit, szNib, szByte, szWord };
 
 struct TReservedWord {
   const char* Name;
-  EElementKind Kind;
+  TElementKind Kind;
   std::uint16_t Value;
 };
 
 struct TModelWord {
   const char* Name;
-  EElementKind Kind;
+  TElementKind Kind;
   std::uint16_t Value;
   std::uint32_t Mask;  // model availability bits, kMaskVersion20, kMaskVersion25
 };
@@ -75,6 +75,6 @@ void ClearSymbols(TTokenizerContext& ctx);
 void LoadReservedWords(TTokenizerContext& ctx, int model, std::int32_t version);
 
 // The category GetReservedWords lists for a word of this kind.
-std::uint8_t ReservedWordCategory(EElementKind kind);
+std::uint8_t ReservedWordCategory(TElementKind kind);
 
 }  // namespace zirko

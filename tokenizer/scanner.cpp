@@ -16,11 +16,6 @@ constexpr std::uint32_t kMaxValue = 0xFFFF;
 constexpr int kVersionFractionDigits = 2;  // 2.5 reads as 250
 constexpr int kFileNamePart = 3;        // directive parts before file names may follow
 
-constexpr bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-constexpr bool IsLetter(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-constexpr bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t'; }
 std::uint8_t Upper(std::uint8_t c) { return UpperAscii(c); }
 
 // Digit value of an upper-cased character in a radix, -1 when it is none.
@@ -32,16 +27,16 @@ int DigitValue(std::uint8_t c, int radix) {
 }
 
 // What a character starts in full mode.
-enum EFullModeClass : std::uint8_t {
+enum TFullModeClass : std::uint8_t {
   fcOther, fcBlank, fcLineEnd, fcComment, fcColon, fcComma, fcQuote, fcDigit, fcPercent,
   fcDollar, fcHash, fcNameStart,
 };
 
-constexpr std::array<EFullModeClass, 256> MakeFullModeClasses() {
-  std::array<EFullModeClass, 256> classes{};
+constexpr std::array<TFullModeClass, 256> MakeFullModeClasses() {
+  std::array<TFullModeClass, 256> classes{};
   for (int c = 0; c < 256; ++c) {
     const auto u = static_cast<std::uint8_t>(c);
-    EFullModeClass type = fcOther;
+    TFullModeClass type = fcOther;
     if (IsBlank(u)) type = fcBlank;
     else if (u == kLineEndChar) type = fcLineEnd;
     else if (u == '\'') type = fcComment;
@@ -58,9 +53,9 @@ constexpr std::array<EFullModeClass, 256> MakeFullModeClasses() {
   return classes;
 }
 
-constexpr std::array<EFullModeClass, 256> kFullModeClasses = MakeFullModeClasses();
+constexpr std::array<TFullModeClass, 256> kFullModeClasses = MakeFullModeClasses();
 
-EFullModeClass FullModeClass(std::uint8_t c) { return kFullModeClasses[c]; }
+TFullModeClass FullModeClass(std::uint8_t c) { return kFullModeClasses[c]; }
 
 // Printable characters a project file name may hold outside quotes.
 bool IsFileNameChar(std::uint8_t c) {
@@ -92,7 +87,7 @@ private:
   std::uint8_t Read() { return At(m_pos++); }
 
   // Span from the element being scanned to the scan position, plus `extra` characters.
-  [[noreturn]] void Fail(EMessage message, int extra = 0) {
+  [[noreturn]] void Fail(TMessage message, int extra = 0) {
     RaiseErrorAt(m_ctx, message, m_start, m_pos - m_start + extra);
   }
 
@@ -101,8 +96,8 @@ private:
   int Find(int pos, std::uint8_t c) const;
 
   void Begin();
-  void AddElement(EElementKind kind, std::uint16_t value, int start, int length);
-  void Add(EElementKind kind, std::uint16_t value) {
+  void AddElement(TElementKind kind, std::uint16_t value, int start, int length);
+  void Add(TElementKind kind, std::uint16_t value) {
     AddElement(kind, value, m_start, m_pos - m_start);
   }
   void ForceEndOfLine(int start);
@@ -134,7 +129,7 @@ private:
   void AddName(const TLookupResult& name);
   void EnterDeclaredName();
   std::uint16_t ReadNumber(int radix, std::uint8_t current, bool versionForm);
-  std::uint16_t ReadPrefixedNumber(int radix, EMessage noDigit);
+  std::uint16_t ReadPrefixedNumber(int radix, TMessage noDigit);
 
   TTokenizerContext& m_ctx;
   TElementList& m_list;
@@ -162,12 +157,12 @@ void TScanner::Begin() {
 
 // A line end right after another adds nothing, so empty lines leave no statement; a real
 // line end after a colon marks that colon as ending its line.
-void TScanner::AddElement(EElementKind kind, std::uint16_t value, int start, int length) {
+void TScanner::AddElement(TElementKind kind, std::uint16_t value, int start, int length) {
   if (kind == ekEndOfLine && m_endOfLine) {
     if (value == kLineEndValue) MarkColonAtLineEnd();
     return;
   }
-  if (m_list.Count >= kMaxElements) Fail(EMessage::TooManyElements);
+  if (m_list.Count >= kMaxElements) Fail(TMessage::TooManyElements);
   TElement& element = m_list.Items[m_list.Count++];
   element.Kind = kind;
   element.Value = value;
@@ -236,7 +231,7 @@ void TScanner::ScanFullElement(std::uint8_t c) {
       Add(ekConstant, ReadNumber(10, c, false));
       break;
     case fcPercent:
-      Add(ekConstant, ReadPrefixedNumber(2, EMessage::ExpectedBinaryDigit));
+      Add(ekConstant, ReadPrefixedNumber(2, TMessage::ExpectedBinaryDigit));
       break;
     case fcDollar:
       ScanDollarWord();
@@ -257,13 +252,13 @@ void TScanner::ScanFullElement(std::uint8_t c) {
 
 // A string is one constant per character with commas between: "AB" reads as 'A', 'B'.
 void TScanner::ScanString() {
-  if (At(m_pos) == '"') Fail(EMessage::ExpectedCharacters, 1);
+  if (At(m_pos) == '"') Fail(TMessage::ExpectedCharacters, 1);
   int elementStart = m_start;  // the first character's element spans from the quote
   for (;;) {
     const std::uint8_t c = At(m_pos);
     if (c == kLineEndChar) {
       m_start = m_pos - 1;
-      Fail(EMessage::ExpectedTerminatingQuote, 1);
+      Fail(TMessage::ExpectedTerminatingQuote, 1);
     }
     ++m_pos;
     AddElement(ekConstant, c, elementStart, m_pos - elementStart);
@@ -284,13 +279,13 @@ void TScanner::ScanDollarWord() {
     return;
   }
   m_pos = m_start + 1;
-  Add(ekConstant, ReadPrefixedNumber(16, EMessage::ExpectedHexDigit));
+  Add(ekConstant, ReadPrefixedNumber(16, TMessage::ExpectedHexDigit));
 }
 
 void TScanner::ScanHashWord() {
-  if (!m_ctx.LanguageFlag) Fail(EMessage::UnrecognizedCharacter);
+  if (!m_ctx.LanguageFlag) Fail(TMessage::UnrecognizedCharacter);
   const TLookupResult name = ReadName();
-  if (name.Kind == ekUndefined) Fail(EMessage::ExpectedDirective);
+  if (name.Kind == ekUndefined) Fail(TMessage::ExpectedDirective);
   AddName(name);
 }
 
@@ -304,7 +299,7 @@ void TScanner::ScanOperator(std::uint8_t c) {
   if (found.Kind == ekUndefined) {
     m_pos = afterFirst;
     found = LookupName({pair, 1});
-    if (found.Kind == ekUndefined) Fail(EMessage::UnrecognizedCharacter);
+    if (found.Kind == ekUndefined) Fail(TMessage::UnrecognizedCharacter);
   }
   Add(found.Kind, found.Value);
 }
@@ -382,7 +377,7 @@ void TScanner::ScanDirectiveParts() {
       ScanQuotedFileName();
     } else if (c == '$') {
       const TLookupResult name = ReadName();
-      if (name.Kind != ekDirective) Fail(EMessage::ExpectedDirective);
+      if (name.Kind != ekDirective) Fail(TMessage::ExpectedDirective);
       AddName(name);
       ++part;
     } else if (c == ',') {
@@ -395,17 +390,17 @@ void TScanner::ScanDirectiveParts() {
     } else if (part >= kFileNamePart && IsFileNameChar(c)) {
       ScanUnquotedFileName();
     } else {
-      Fail(EMessage::UnrecognizedCharacter);
+      Fail(TMessage::UnrecognizedCharacter);
     }
   }
 }
 
 // The element covers the name without its quotes.
 void TScanner::ScanQuotedFileName() {
-  if (At(m_pos) == '"') Fail(EMessage::ExpectedCharacters, 1);
+  if (At(m_pos) == '"') Fail(TMessage::ExpectedCharacters, 1);
   const int nameStart = m_pos;
   while (IsQuotedFileNameChar(At(m_pos))) ++m_pos;
-  if (At(m_pos) != '"') Fail(EMessage::ExpectedTerminatingQuote, 1);
+  if (At(m_pos) != '"') Fail(TMessage::ExpectedTerminatingQuote, 1);
   AddElement(ekFileName, 0, nameStart, m_pos - nameStart);
   ++m_pos;
 }
@@ -429,7 +424,7 @@ TLookupResult TScanner::ReadName() {
   }
   if (pos < length && IsNameChar(source[pos])) {  // a 33rd character
     m_pos = pos + 1;
-    Fail(EMessage::SymbolExceeds32Characters);
+    Fail(TMessage::SymbolExceeds32Characters);
   }
   m_pos = pos;
   name.Length = static_cast<std::uint8_t>(further + 1);
@@ -470,7 +465,7 @@ std::uint16_t TScanner::ReadNumber(int radix, std::uint8_t current, bool version
   while ((DigitValue(current, radix) >= 0 || (versionForm && current == '.')) &&
          value <= kMaxValue && counter > 0) {
     if (current == '.') {
-      if (value == 0) Fail(EMessage::ConstantBelowOne);
+      if (value == 0) Fail(TMessage::ConstantBelowOne);
       fraction = true;
     } else {
       value = value * radix + DigitValue(current, radix);
@@ -482,14 +477,14 @@ std::uint16_t TScanner::ReadNumber(int radix, std::uint8_t current, bool version
   if (versionForm) {
     for (; fractionDigits < kVersionFractionDigits; ++fractionDigits) value *= 10;
   }
-  if (value > kMaxValue) Fail(EMessage::ConstantExceeds16Bits);
+  if (value > kMaxValue) Fail(TMessage::ConstantExceeds16Bits);
   --m_pos;  // the lookahead character belongs to the next element
-  if (counter == 0) Fail(EMessage::ConstantExceeds16Digits);
+  if (counter == 0) Fail(TMessage::ConstantExceeds16Digits);
   return static_cast<std::uint16_t>(value);
 }
 
 // A number after % or $; a first character that is no digit is the error's whole span.
-std::uint16_t TScanner::ReadPrefixedNumber(int radix, EMessage noDigit) {
+std::uint16_t TScanner::ReadPrefixedNumber(int radix, TMessage noDigit) {
   const std::uint8_t first = Upper(Read());
   if (DigitValue(first, radix) < 0) {
     ++m_start;

@@ -10,42 +10,16 @@ namespace {
 
 constexpr int kGosubNumberBits = 8;
 
-bool IsIf(std::uint8_t kind) { return kind <= nkBlockIf; }
 bool IsLineIf(std::uint8_t kind) { return kind <= nkLineIfAfterThen; }
 
-bool IsInstruction(const TElement& element, EInstruction instruction) {
+bool IsInstruction(const TElement& element, TInstruction instruction) {
   return element.Kind == ekInstruction && element.Value == instruction;
 }
 
-bool IsLineEnd(const TElement& element) { return element.Kind == ekEndOfLine; }
-
 int BitPointer(const TTokenizerContext& ctx) { return ctx.Stream.BitPointer; }
-
-// Index of the element the next read returns (EndMark when none is left).
-int PeekIndex(TTokenizerContext& ctx) {
-  const int cursor = ctx.Elements.Cursor;
-  return cursor < ctx.Elements.EndMark ? FirstKeptElement(ctx.Elements, cursor) : cursor;
-}
 
 bool AtEndOfList(TTokenizerContext& ctx) {
   return PeekIndex(ctx) >= ctx.Elements.EndMark;
-}
-
-// A place in the element list to come back to after looking ahead.
-struct TReadMark {
-  int Cursor;
-  std::int32_t ErrorStart;
-  std::int32_t ErrorLength;
-};
-
-TReadMark MarkRead(const TTokenizerContext& ctx) {
-  return {ctx.Elements.Cursor, ctx.Record.ErrorStart, ctx.Record.ErrorLength};
-}
-
-void ReturnTo(TTokenizerContext& ctx, const TReadMark& mark) {
-  ctx.Elements.Cursor = mark.Cursor;
-  ctx.Record.ErrorStart = mark.ErrorStart;
-  ctx.Record.ErrorLength = mark.ErrorLength;
 }
 
 void SetDepth(TTokenizerContext& ctx, int depth) {
@@ -61,27 +35,27 @@ void CompileExpression(TTokenizerContext& ctx, int depth, bool pin) {
 // ---- Blocks ----
 
 [[noreturn]] void RaiseWrongNesting(TTokenizerContext& ctx, const TNestEntry& innermost) {
-  static constexpr EMessage kExpectedClose[kBlockFamilyCount] = {
-      EMessage::ExpectedEndIf, EMessage::ExpectedNext, EMessage::ExpectedLoop,
-      EMessage::ExpectedEndSelect};
+  static constexpr TMessage kExpectedClose[kBlockFamilyCount] = {
+      TMessage::ExpectedEndIf, TMessage::ExpectedNext, TMessage::ExpectedLoop,
+      TMessage::ExpectedEndSelect};
   RaiseError(ctx, kExpectedClose[BlockFamily(innermost.Kind)]);
 }
 
 // The innermost block, which a closing or middle keyword requires to be of `family`;
 // `noneOpen` when no block of the family is open at all.
-TNestEntry& RequireInnermost(TTokenizerContext& ctx, EBlockFamily family, EMessage noneOpen) {
+TNestEntry& RequireInnermost(TTokenizerContext& ctx, TBlockFamily family, TMessage noneOpen) {
   if (OpenBlocks(ctx, family) == 0) RaiseError(ctx, noneOpen);
   TNestEntry& innermost = *InnermostBlock(ctx);
   if (BlockFamily(innermost.Kind) != family) RaiseWrongNesting(ctx, innermost);
   return innermost;
 }
 
-void RequireRoom(TTokenizerContext& ctx, EBlockFamily family, EMessage limit) {
+void RequireRoom(TTokenizerContext& ctx, TBlockFamily family, TMessage limit) {
   if (OpenBlocks(ctx, family) >= kMaxOpenBlocks) RaiseError(ctx, limit);
 }
 
 // C(9) with its field reserved in a free slot of the block (the first `limit` slots).
-void JumpToBlockEnd(TTokenizerContext& ctx, TNestEntry& entry, int limit, EMessage full) {
+void JumpToBlockEnd(TTokenizerContext& ctx, TNestEntry& entry, int limit, TMessage full) {
   int slot = 0;
   while (slot < limit && entry.Slots[slot] != 0) ++slot;
   if (slot == limit) RaiseError(ctx, full);
@@ -110,7 +84,7 @@ void StartProgram(TTokenizerContext& ctx) {
 
 void CompileAssignment(TTokenizerContext& ctx) {
   TargetTo(ctx, 1, 1);
-  Expect(ctx, EExpect::Equals);
+  Expect(ctx, TExpect::Equals);
   Push(ctx, 0);
   Flush(ctx, 1, true);
   WriteCommand(ctx, cmAssign);
@@ -127,7 +101,7 @@ void DefineLabel(TTokenizerContext& ctx, const TElement& name) {
   const TElement next = NextElement(ctx);
   const bool colon = IsLineEnd(next) && next.Value != kLineEndValue;
   if (!colon && !(IsLineEnd(next) && AtEndOfList(ctx))) {
-    RaiseError(ctx, EMessage::LabelMissingColon);
+    RaiseError(ctx, TMessage::LabelMissingColon);
   }
   BackElement(ctx);
 }
@@ -140,7 +114,7 @@ void CompileStatement(TTokenizerContext& ctx) {
     BackElement(ctx);
     return;
   }
-  if (first.Kind == ekLabel) RaiseError(ctx, EMessage::LabelAlreadyDefined);
+  if (first.Kind == ekLabel) RaiseError(ctx, TMessage::LabelAlreadyDefined);
   if (first.Kind == ekUndefined) {
     DefineLabel(ctx, first);
     return;
@@ -150,9 +124,9 @@ void CompileStatement(TTokenizerContext& ctx) {
     BackElement(ctx);
     CompileAssignment(ctx);
   } else if (first.Kind == ekInstruction) {
-    CompileInstruction(ctx, static_cast<EInstruction>(first.Value));
+    CompileInstruction(ctx, static_cast<TInstruction>(first.Value));
   } else {
-    RaiseError(ctx, EMessage::ExpectedLabelVariableInstruction);
+    RaiseError(ctx, TMessage::ExpectedLabelVariableInstruction);
   }
 }
 
@@ -187,9 +161,9 @@ void EndStatement(TTokenizerContext& ctx) {
 
 // 2.5: the innermost block still open is reported at its opening keyword.
 void ReportOpenBlock(TTokenizerContext& ctx) {
-  static constexpr EMessage kUnclosed[kBlockFamilyCount] = {
-      EMessage::IfWithoutEndIf, EMessage::ForWithoutNext, EMessage::DoWithoutLoop,
-      EMessage::SelectWithoutEndSelect};
+  static constexpr TMessage kUnclosed[kBlockFamilyCount] = {
+      TMessage::IfWithoutEndIf, TMessage::ForWithoutNext, TMessage::DoWithoutLoop,
+      TMessage::SelectWithoutEndSelect};
   const TNestEntry* innermost = InnermostBlock(ctx);
   if (innermost == nullptr) return;
   const TElement& opening = ctx.Elements.Items[innermost->StartElement];
@@ -199,7 +173,7 @@ void ReportOpenBlock(TTokenizerContext& ctx) {
 // ---- IF ----
 
 void ExpectThen(TTokenizerContext& ctx) {
-  if (NextElement(ctx).Kind != ekThen) RaiseError(ctx, EMessage::ExpectedThen);
+  if (NextElement(ctx).Kind != ekThen) RaiseError(ctx, TMessage::ExpectedThen);
 }
 
 // 2.5: THEN followed by a label, a new name, or GOTO, one element and the line end.
@@ -241,53 +215,6 @@ void CompileIfHead(TTokenizerContext& ctx, TNestEntry& entry) {
 
 }  // namespace
 
-// ---- Block stack ----
-
-EBlockFamily BlockFamily(std::uint8_t kind) {
-  if (IsIf(kind)) return bfIf;
-  if (kind == nkFor) return bfFor;
-  if (kind == nkDo) return bfDo;
-  return bfSelect;
-}
-
-void ClearBlocks(TTokenizerContext& ctx) {
-  TStatementState& state = ctx.Statements;
-  state.NestCount = 0;
-  for (int& count : state.OpenBlocks) count = 0;
-}
-
-int OpenBlocks(const TTokenizerContext& ctx, EBlockFamily family) {
-  return ctx.Statements.OpenBlocks[family];
-}
-
-void PushBlock(TTokenizerContext& ctx, const TNestEntry& entry) {
-  TStatementState& state = ctx.Statements;
-  state.Nest[state.NestCount++] = entry;
-  ++state.OpenBlocks[BlockFamily(entry.Kind)];
-}
-
-void PopBlock(TTokenizerContext& ctx) {
-  TStatementState& state = ctx.Statements;
-  --state.OpenBlocks[BlockFamily(state.Nest[--state.NestCount].Kind)];
-}
-
-TNestEntry* InnermostBlock(TTokenizerContext& ctx) {
-  TStatementState& state = ctx.Statements;
-  return state.NestCount > 0 ? &state.Nest[state.NestCount - 1] : nullptr;
-}
-
-void FillPending(TTokenizerContext& ctx, TNestEntry& entry) {
-  if (entry.Pending != 0) WriteAddressAt(ctx, entry.Pending);
-  entry.Pending = 0;
-}
-
-void FillSlots(TTokenizerContext& ctx, TNestEntry& entry) {
-  for (std::uint16_t& slot : entry.Slots) {
-    if (slot != 0) WriteAddressAt(ctx, slot);
-    slot = 0;
-  }
-}
-
 // ---- Program ----
 
 void CompileProgram(TTokenizerContext& ctx) {
@@ -307,7 +234,7 @@ void CompileProgram(TTokenizerContext& ctx) {
 // ---- IF / ELSEIF / ELSE / ENDIF ----
 
 void CompileIf(TTokenizerContext& ctx) {
-  RequireRoom(ctx, bfIf, EMessage::TooManyNestedIfs);
+  RequireRoom(ctx, bfIf, TMessage::TooManyNestedIfs);
   if (!ctx.LanguageFlag || LabelFormFollows(ctx)) {
     CompileLabelIf(ctx);
     return;
@@ -319,11 +246,11 @@ void CompileIf(TTokenizerContext& ctx) {
 }
 
 void CompileElseIf(TTokenizerContext& ctx) {
-  TNestEntry& innermost = RequireInnermost(ctx, bfIf, EMessage::ElseIfWithoutIf);
+  TNestEntry& innermost = RequireInnermost(ctx, bfIf, TMessage::ElseIfWithoutIf);
   if (innermost.Kind == nkBlockIfElse || innermost.Kind == nkLineIfElse) {
-    RaiseError(ctx, EMessage::ElseIfAfterElse);
+    RaiseError(ctx, TMessage::ElseIfAfterElse);
   }
-  JumpToBlockEnd(ctx, innermost, kMaxBlockSlots, EMessage::TooManyElseIfs);
+  JumpToBlockEnd(ctx, innermost, kMaxBlockSlots, TMessage::TooManyElseIfs);
   FillPending(ctx, innermost);
   TNestEntry entry = innermost;
   PopBlock(ctx);
@@ -332,10 +259,10 @@ void CompileElseIf(TTokenizerContext& ctx) {
 }
 
 void CompileElse(TTokenizerContext& ctx) {
-  TNestEntry& innermost = RequireInnermost(ctx, bfIf, EMessage::ElseWithoutIf);
-  if (innermost.Kind == nkBlockIfElse) RaiseError(ctx, EMessage::ExpectedEndIf);
+  TNestEntry& innermost = RequireInnermost(ctx, bfIf, TMessage::ElseWithoutIf);
+  if (innermost.Kind == nkBlockIfElse) RaiseError(ctx, TMessage::ExpectedEndIf);
   if (innermost.Kind != nkBlockIf && innermost.Kind != nkLineIfThen) {
-    RaiseError(ctx, EMessage::ExpectedEndOfLine);
+    RaiseError(ctx, TMessage::ExpectedEndOfLine);
   }
   WriteCommand(ctx, cmGoto);
   const int jump = ReserveAddress(ctx);
@@ -345,21 +272,21 @@ void CompileElse(TTokenizerContext& ctx) {
 }
 
 void CompileEndIf(TTokenizerContext& ctx) {
-  CloseBlock(ctx, RequireInnermost(ctx, bfIf, EMessage::EndIfWithoutIf));
+  CloseBlock(ctx, RequireInnermost(ctx, bfIf, TMessage::EndIfWithoutIf));
 }
 
 // ---- FOR / NEXT ----
 
 // FOR variable = start TO end {STEP step}: the assignment now, the rest at NEXT.
 void CompileFor(TTokenizerContext& ctx) {
-  RequireRoom(ctx, bfFor, EMessage::TooManyNestedFors);
+  RequireRoom(ctx, bfFor, TMessage::TooManyNestedFors);
   TNestEntry entry;
   entry.Kind = nkFor;
   entry.StartElement = static_cast<std::uint16_t>(LastElementIndex(ctx));
   CompileAssignment(ctx);
   entry.LoopAddress = static_cast<std::uint16_t>(BitPointer(ctx));
   PushBlock(ctx, entry);
-  Expect(ctx, EExpect::To);
+  Expect(ctx, TExpect::To);
   CompileExpression(ctx, 0, false);
   const TElement next = NextElement(ctx);
   if (next.Kind == ekStep) {
@@ -367,23 +294,23 @@ void CompileFor(TTokenizerContext& ctx) {
   } else if (IsLineEnd(next)) {
     BackElement(ctx);
   } else {
-    RaiseError(ctx, EMessage::ExpectedStepOrStatementEnd);
+    RaiseError(ctx, TMessage::ExpectedStepOrStatementEnd);
   }
 }
 
 // E(end) E(start) C(14) X(variable) E(step) 0 X(variable written) 0 A(loop body), compiled
 // from the FOR statement's elements.
 void CompileNext(TTokenizerContext& ctx) {
-  TNestEntry& loop = RequireInnermost(ctx, bfFor, EMessage::NextWithoutFor);
+  TNestEntry& loop = RequireInnermost(ctx, bfFor, TMessage::NextWithoutFor);
   const int resume = ctx.Elements.Cursor;
   ctx.Elements.Cursor = loop.StartElement + 1;
   const int variable = PeekIndex(ctx);
   VariableTo(ctx, 1, 2);
   ctx.Elements.Cursor = variable;
   TargetTo(ctx, 2, 3);
-  Expect(ctx, EExpect::Equals);
+  Expect(ctx, TExpect::Equals);
   ArgumentTo(ctx, 3, 1);
-  Expect(ctx, EExpect::To);
+  Expect(ctx, TExpect::To);
   Push(ctx, 0);
   Flush(ctx, 3, true);
   WriteCommand(ctx, cmNext);
@@ -410,7 +337,7 @@ namespace {
 bool ReadLoopWord(TTokenizerContext& ctx) {
   const TElement word = NextElement(ctx);
   if (word.Kind != ekWhile && word.Kind != ekUntil) {
-    RaiseError(ctx, EMessage::ExpectedWhileOrUntil);
+    RaiseError(ctx, TMessage::ExpectedWhileOrUntil);
   }
   return word.Kind == ekUntil;
 }
@@ -419,7 +346,7 @@ bool ReadLoopWord(TTokenizerContext& ctx) {
 
 // DO WHILE c: E(c) C(13) A(body) C(9) A(exit); DO UNTIL c: E(c) C(13) A(exit).
 void CompileDo(TTokenizerContext& ctx) {
-  RequireRoom(ctx, bfDo, EMessage::TooManyNestedDos);
+  RequireRoom(ctx, bfDo, TMessage::TooManyNestedDos);
   TNestEntry entry;
   entry.Kind = nkDo;
   entry.StartElement = static_cast<std::uint16_t>(LastElementIndex(ctx));
@@ -440,14 +367,14 @@ void CompileDo(TTokenizerContext& ctx) {
 // LOOP: C(9) A(start); LOOP WHILE c: E(c) C(13) A(start); LOOP UNTIL c: E(c) C(13)
 // A(exit) C(9) A(start).
 void CompileLoop(TTokenizerContext& ctx) {
-  TNestEntry& loop = RequireInnermost(ctx, bfDo, EMessage::LoopWithoutDo);
+  TNestEntry& loop = RequireInnermost(ctx, bfDo, TMessage::LoopWithoutDo);
   if (IsLineEnd(PeekElement(ctx))) {
     WriteCommand(ctx, cmGoto);
     WriteAddress(ctx, loop.LoopAddress);
     FillPending(ctx, loop);
   } else {
     const bool until = ReadLoopWord(ctx);
-    if (loop.Pending != 0) RaiseError(ctx, EMessage::ConditionAfterDoAndLoop);
+    if (loop.Pending != 0) RaiseError(ctx, TMessage::ConditionAfterDoAndLoop);
     PushCondition(ctx);
     WriteCommand(ctx, cmIf);
     if (until) {
@@ -468,80 +395,26 @@ void CompileExit(TTokenizerContext& ctx) {
   for (int i = state.NestCount - 1; i >= 0; --i) {
     TNestEntry& entry = state.Nest[i];
     if (entry.Kind == nkFor || entry.Kind == nkDo) {
-      JumpToBlockEnd(ctx, entry, kMaxBlockSlots, EMessage::TooManyExits);
+      JumpToBlockEnd(ctx, entry, kMaxBlockSlots, TMessage::TooManyExits);
       return;
     }
   }
-  RaiseError(ctx, EMessage::ExitOutsideLoop);
+  RaiseError(ctx, TMessage::ExitOutsideLoop);
 }
 
 // ---- SELECT / CASE / ENDSELECT ----
 
-namespace {
-
-// Whether the CASE item at the cursor is a range (value TO value).
-bool RangeFollows(TTokenizerContext& ctx) {
-  const TReadMark mark = MarkRead(ctx);
-  TElement element = NextElement(ctx);
-  while (element.Kind != ekTo && element.Kind != ekComma && !IsLineEnd(element)) {
-    element = NextElement(ctx);
-  }
-  ReturnTo(ctx, mark);
-  return element.Kind == ekTo;
-}
-
-// The SELECT expression parsed again with the item at `item` spliced in after `op`.
-void SpliceCaseItem(TTokenizerContext& ctx, TNestEntry& select, int item, EOperator op,
-                    bool condCompile) {
-  select.CaseOp = op;
-  ctx.Elements.Cursor = select.ExprStart;
-  TParseMode mode;
-  mode.Condition = true;
-  mode.CondCompile = condCompile;
-  mode.CaseLimit = item;
-  mode.CaseOp = static_cast<EOperator>(select.CaseOp);
-  ParseExpression(ctx, mode);
-}
-
-// value: selector = value; op value: selector op value; low TO high: (selector >= low)
-// (selector <= high) AND.
-void CompileCaseItem(TTokenizerContext& ctx, TNestEntry& select, bool condCompile) {
-  const int item = PeekIndex(ctx);
-  if (!RangeFollows(ctx)) {
-    SpliceCaseItem(ctx, select, item, opEqual, condCompile);
-    return;
-  }
-  SpliceCaseItem(ctx, select, item, opGreaterEqual, condCompile);
-  NextElement(ctx);
-  SpliceCaseItem(ctx, select, PeekIndex(ctx), opLessEqual, condCompile);
-  EmitOperator(ctx, opAnd);
-}
-
-}  // namespace
-
-void CompileCaseItems(TTokenizerContext& ctx, TNestEntry& select, bool condCompile) {
-  CompileCaseItem(ctx, select, condCompile);
-  for (;;) {
-    const TElement next = NextElement(ctx);
-    if (IsLineEnd(next)) break;
-    if (next.Kind != ekComma) RaiseError(ctx, EMessage::ExpectedCommaOrStatementEnd);
-    CompileCaseItem(ctx, select, condCompile);
-    EmitOperator(ctx, opOr);
-  }
-  BackElement(ctx);
-}
-
 // Validates the expression; every CASE compiles it again with its items.
 void CompileSelect(TTokenizerContext& ctx) {
-  RequireRoom(ctx, bfSelect, EMessage::TooManyNestedSelects);
+  RequireRoom(ctx, bfSelect, TMessage::TooManyNestedSelects);
   TNestEntry entry;
   entry.Kind = nkSelect;
   entry.StartElement = static_cast<std::uint16_t>(LastElementIndex(ctx));
   entry.ExprStart = static_cast<std::uint16_t>(PeekIndex(ctx));
   CompileExpression(ctx, 0, false);
-  if (!IsLineEnd(NextElement(ctx))) RaiseError(ctx, EMessage::ExpectedStatementEnd);
+  if (!IsLineEnd(NextElement(ctx))) RaiseError(ctx, TMessage::ExpectedStatementEnd);
   const int lineEnd = LastElementIndex(ctx);
-  if (!IsInstruction(NextElement(ctx), inCase)) RaiseError(ctx, EMessage::ExpectedCase);
+  if (!IsInstruction(NextElement(ctx), inCase)) RaiseError(ctx, TMessage::ExpectedCase);
   ctx.Elements.Cursor = lineEnd;
   PushBlock(ctx, entry);
 }
@@ -551,7 +424,7 @@ namespace {
 // No statement since the previous CASE: only its jump to the next CASE was written.
 void RequireCaseStatements(TTokenizerContext& ctx, const TNestEntry& select) {
   if (BitPointer(ctx) == select.Pending + kAddressBits) {
-    RaiseError(ctx, EMessage::ExpectedCaseStatements);
+    RaiseError(ctx, TMessage::ExpectedCaseStatements);
   }
 }
 
@@ -559,10 +432,10 @@ void RequireCaseStatements(TTokenizerContext& ctx, const TNestEntry& select) {
 
 // E(items) C(13) A(body) C(9) A(next CASE); a later CASE first ends the previous body.
 void CompileCase(TTokenizerContext& ctx) {
-  TNestEntry& select = RequireInnermost(ctx, bfSelect, EMessage::CaseWithoutSelect);
+  TNestEntry& select = RequireInnermost(ctx, bfSelect, TMessage::CaseWithoutSelect);
   if (select.Pending != 0) {
     RequireCaseStatements(ctx, select);
-    JumpToBlockEnd(ctx, select, kMaxCaseSlots, EMessage::TooManyCases);
+    JumpToBlockEnd(ctx, select, kMaxCaseSlots, TMessage::TooManyCases);
     FillPending(ctx, select);
   }
   if (IsInstruction(PeekElement(ctx), inElse)) {
@@ -577,7 +450,7 @@ void CompileCase(TTokenizerContext& ctx) {
 }
 
 void CompileEndSelect(TTokenizerContext& ctx) {
-  TNestEntry& select = RequireInnermost(ctx, bfSelect, EMessage::EndSelectWithoutSelect);
+  TNestEntry& select = RequireInnermost(ctx, bfSelect, TMessage::EndSelectWithoutSelect);
   RequireCaseStatements(ctx, select);
   CloseBlock(ctx, select);
 }
@@ -606,7 +479,7 @@ void CompileOn(TTokenizerContext& ctx) {
   CompileExpression(ctx, 0, false);
   const TElement word = NextElement(ctx);
   const bool gosub = IsInstruction(word, inGosub);
-  if (!gosub && !IsInstruction(word, inGoto)) RaiseError(ctx, EMessage::ExpectedGotoOrGosub);
+  if (!gosub && !IsInstruction(word, inGoto)) RaiseError(ctx, TMessage::ExpectedGotoOrGosub);
   int number = 0;
   if (gosub) {
     number = NextGosubNumber(ctx);
@@ -667,32 +540,32 @@ void Store(TTokenizerContext& ctx, int depth) {
 namespace {
 
 struct TExpectation {
-  EElementKind Kind;
+  TElementKind Kind;
   int Value;  // required Value, or -1 for any
-  EMessage Message;
+  TMessage Message;
 };
 
-// In EExpect order.
+// In TExpect order.
 constexpr TExpectation kExpectations[] = {
-    {ekComma, -1, EMessage::ExpectedComma},
-    {ekCompare, opEqual, EMessage::ExpectedEquals},
-    {ekTo, -1, EMessage::ExpectedTo},
-    {ekLeftParen, -1, EMessage::ExpectedLeftParen},
-    {ekRightParen, -1, EMessage::ExpectedRightParen},
-    {ekLeftBracket, -1, EMessage::ExpectedLeftBracket},
-    {ekRightBracket, -1, EMessage::ExpectedRightBracket},
-    {ekQuestion, -1, EMessage::ExpectedQuestion},
-    {ekBackslash, -1, EMessage::ExpectedBackslash},
+    {ekComma, -1, TMessage::ExpectedComma},
+    {ekCompare, opEqual, TMessage::ExpectedEquals},
+    {ekTo, -1, TMessage::ExpectedTo},
+    {ekLeftParen, -1, TMessage::ExpectedLeftParen},
+    {ekRightParen, -1, TMessage::ExpectedRightParen},
+    {ekLeftBracket, -1, TMessage::ExpectedLeftBracket},
+    {ekRightBracket, -1, TMessage::ExpectedRightBracket},
+    {ekQuestion, -1, TMessage::ExpectedQuestion},
+    {ekBackslash, -1, TMessage::ExpectedBackslash},
 };
-static_assert(std::size(kExpectations) == static_cast<std::size_t>(EExpect::Backslash) + 1,
-              "one expectation per EExpect");
+static_assert(std::size(kExpectations) == static_cast<std::size_t>(TExpect::Backslash) + 1,
+              "one expectation per TExpect");
 
 bool Matches(const TElement& element, const TExpectation& expectation) {
   return element.Kind == expectation.Kind &&
          (expectation.Value < 0 || element.Value == expectation.Value);
 }
 
-bool Optional(TTokenizerContext& ctx, EExpect what) {
+bool Optional(TTokenizerContext& ctx, TExpect what) {
   if (!Matches(PeekElement(ctx), kExpectations[static_cast<int>(what)])) return false;
   NextElement(ctx);
   return true;
@@ -700,19 +573,19 @@ bool Optional(TTokenizerContext& ctx, EExpect what) {
 
 }  // namespace
 
-void Expect(TTokenizerContext& ctx, EExpect what) {
+void Expect(TTokenizerContext& ctx, TExpect what) {
   const TExpectation& expectation = kExpectations[static_cast<int>(what)];
   if (!Matches(NextElement(ctx), expectation)) RaiseError(ctx, expectation.Message);
 }
 
-bool OptionalQuestion(TTokenizerContext& ctx) { return Optional(ctx, EExpect::Question); }
+bool OptionalQuestion(TTokenizerContext& ctx) { return Optional(ctx, TExpect::Question); }
 
-bool OptionalBackslash(TTokenizerContext& ctx) { return Optional(ctx, EExpect::Backslash); }
+bool OptionalBackslash(TTokenizerContext& ctx) { return Optional(ctx, TExpect::Backslash); }
 
 bool BracketListSeparator(TTokenizerContext& ctx) {
   const TElement element = NextElement(ctx);
   if (element.Kind != ekComma && element.Kind != ekRightBracket) {
-    RaiseError(ctx, EMessage::ExpectedCommaOrRightBracket);
+    RaiseError(ctx, TMessage::ExpectedCommaOrRightBracket);
   }
   const bool more = element.Kind == ekComma;
   WriteBits(ctx, 1, more ? 1 : 0);
@@ -724,7 +597,7 @@ bool LineListSeparator(TTokenizerContext& ctx) {
   if (IsLineEnd(element)) {
     BackElement(ctx);
   } else if (element.Kind != ekComma) {
-    RaiseError(ctx, EMessage::ExpectedCommaOrStatementEnd);
+    RaiseError(ctx, TMessage::ExpectedCommaOrStatementEnd);
   }
   const bool more = element.Kind == ekComma;
   WriteBits(ctx, 1, more ? 1 : 0);
@@ -733,7 +606,7 @@ bool LineListSeparator(TTokenizerContext& ctx) {
 
 bool ExpectStatementEnd(TTokenizerContext& ctx) {
   const TElement element = NextElement(ctx);
-  if (!IsLineEnd(element)) RaiseError(ctx, EMessage::ExpectedStatementEnd);
+  if (!IsLineEnd(element)) RaiseError(ctx, TMessage::ExpectedStatementEnd);
   return element.Value == kColonValue;
 }
 

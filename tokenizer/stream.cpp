@@ -93,7 +93,7 @@ int BitInByte(int bit) { return bit & 7; }
 // Raises 124 with the span of the DATA element that wrote the byte.
 [[noreturn]] void RaiseDataOverlap(TTokenizerContext& ctx, int address) {
   const TSourceSpan span = ctx.Stream.DataSpans[address];
-  RaiseErrorAt(ctx, EMessage::DataOverlapsProgram, span.Start, span.Length);
+  RaiseErrorAt(ctx, TMessage::DataOverlapsProgram, span.Start, span.Length);
 }
 
 // ORs up to 8 bits that fall into one byte at bit `pointer` and marks it as program; returns
@@ -201,7 +201,7 @@ void CountGosubs(TTokenizerContext& ctx) {
     const TElement& element = ctx.Elements.Items[i];
     if (element.Kind != ekInstruction || element.Value != inGosub) continue;
     if (++count > kMaxGosubs) {
-      RaiseErrorAt(ctx, EMessage::TooManyGosubs, element.Start, element.Length);
+      RaiseErrorAt(ctx, TMessage::TooManyGosubs, element.Start, element.Length);
     }
   }
   ctx.Record.GosubCount = static_cast<std::uint8_t>(count);
@@ -226,7 +226,7 @@ void WriteGosubReturn(TTokenizerContext& ctx, int number) {
 }
 
 void WriteBits(TTokenizerContext& ctx, int count, unsigned value) {
-  if (ctx.Stream.BitPointer + count > kMaxProgramBits) RaiseError(ctx, EMessage::EepromFull);
+  if (ctx.Stream.BitPointer + count > kMaxProgramBits) RaiseError(ctx, TMessage::EepromFull);
   if (count <= 0) return;
   if (count > kMaxFastBits || !WriteBitsAtOnce(ctx, count, value)) {
     WriteBitsByChunks(ctx, count, value);
@@ -248,12 +248,12 @@ void WriteAddressAt(TTokenizerContext& ctx, int position) {
   WriteAddressInto(ctx, position, ctx.Stream.BitPointer);
 }
 
-std::uint8_t CommandToken(int model, ECommand command) {
+std::uint8_t CommandToken(int model, TCommand command) {
   const int column = ModelFacts(model)->CommandColumn;
   return kCommandTokens[command][static_cast<std::size_t>(column)];
 }
 
-void WriteCommand(TTokenizerContext& ctx, ECommand command) {
+void WriteCommand(TTokenizerContext& ctx, TCommand command) {
   WriteBits(ctx, kCommandBits, CommandToken(ctx.Record.Model, command));
 }
 
@@ -268,7 +268,7 @@ void LabelReference(TTokenizerContext& ctx) {
     fixup.Element = static_cast<std::uint16_t>(LastElementIndex(ctx));
     fixup.Position = static_cast<std::uint16_t>(position);
   } else {
-    RaiseError(ctx, EMessage::ExpectedLabel);
+    RaiseError(ctx, TMessage::ExpectedLabel);
   }
 }
 
@@ -277,7 +277,7 @@ void ResolveFixups(TTokenizerContext& ctx) {
     const TLabelFixup& fixup = ctx.Stream.Fixups[i];
     ctx.Elements.Cursor = fixup.Element;
     const TElement element = NextElement(ctx);
-    if (element.Kind != ekLabel) RaiseError(ctx, EMessage::UndefinedLabel);
+    if (element.Kind != ekLabel) RaiseError(ctx, TMessage::UndefinedLabel);
     WriteAddressInto(ctx, fixup.Position, element.Value);
   }
 }

@@ -21,7 +21,7 @@ inline constexpr int kMaxGosubs = 255;                   // GOSUB words in one p
 inline constexpr int kMaxFixups = kMaxProgramBits / kAddressBits;
 
 // Abstract commands, translated per model by WriteCommand.
-enum ECommand : std::uint8_t {
+enum TCommand : std::uint8_t {
   cmEnd, cmSleep, cmNap, cmStop, cmOutput, cmHigh, cmToggle, cmLow, cmReverse, cmGoto,
   cmGosub, cmReturn, cmInput, cmIf, cmNext, cmBranch, cmLookUp, cmLookDown, cmRandom, cmRead,
   cmWrite, cmPause, cmFreqOut, cmFreqOut2, cmDtmfOut, cmXout, cmAssign, cmGet, cmPut, cmRun,
@@ -90,10 +90,10 @@ int ReserveAddress(TTokenizerContext& ctx);
 void WriteAddressAt(TTokenizerContext& ctx, int position);
 
 // The model's 7-bit token for an abstract command (TM2..TM2F).
-std::uint8_t CommandToken(int model, ECommand command);
+std::uint8_t CommandToken(int model, TCommand command);
 
 // Writes the 7-bit command token of the record's model.
-void WriteCommand(TTokenizerContext& ctx, ECommand command);
+void WriteCommand(TTokenizerContext& ctx, TCommand command);
 
 // Reads a label: a defined label writes its address, a name not yet defined reserves its
 // field and records a fix-up; anything else is "148-Expected a label".

@@ -75,7 +75,7 @@ void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry) {
 
 void AddSymbol(TTokenizerContext& ctx, const TSymbolEntry& entry, int hash) {
   TSymbolTable& table = ctx.Symbols;
-  if (table.Count >= kSymbolCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
+  if (table.Count >= kSymbolCapacity) RaiseError(ctx, TMessage::SymbolTableFull);
   table.Entries[table.Count] = entry;
   LinkAtChainEnd(table, table.Count, hash);
   ++table.Count;
@@ -91,7 +91,7 @@ void AddDeclaredName(TTokenizerContext& ctx, std::string_view name) {
   TDeclaredNameTable& table = ctx.DeclaredNames;
   const int hash = NameHash(name);
   if (FindOnChain(table.Entries, table.Heads, name, hash) >= 0) return;
-  if (table.Count >= kDeclaredNameCapacity) RaiseError(ctx, EMessage::SymbolTableFull);
+  if (table.Count >= kDeclaredNameCapacity) RaiseError(ctx, TMessage::SymbolTableFull);
   table.Entries[table.Count].Name = MakeSymbolName(name);
   LinkAtChainEnd(table, table.Count, hash);
   ++table.Count;

@@ -47,7 +47,7 @@ TSymbolName ElementName(const TTokenizeRecord& record, const TElement& element);
 
 struct TSymbolEntry {
   TSymbolName Name;
-  EElementKind Kind = ekUndefined;
+  TElementKind Kind = ekUndefined;
   std::uint16_t Value = 0;
   std::int32_t Next = -1;  // next entry of the same hash chain, -1 at its end
 };
@@ -60,7 +60,7 @@ struct TDeclaredName {
 // A lookup: Kind ekUndefined and Value 0 when the name is missing; Declared when it is
 // missing from the symbol table but present in the declared-names table.
 struct TLookupResult {
-  EElementKind Kind = ekUndefined;
+  TElementKind Kind = ekUndefined;
   std::uint16_t Value = 0;
   bool Declared = false;
 };

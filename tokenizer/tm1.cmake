@@ -7,6 +7,5 @@ add_library(zirko_tm1 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tm1/tm1_symbols.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tm1/tm1_words.cpp
 )
-# Only this folder: the subsystem folder holds headers named like system ones.
-target_include_directories(zirko_tm1 PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tm1)
+zirko_export_folder(zirko_tm1 ${CMAKE_CURRENT_LIST_DIR}/tm1)
 set_target_properties(zirko_tm1 PROPERTIES AUTOMOC OFF)

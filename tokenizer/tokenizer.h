@@ -49,7 +49,7 @@ struct TTokenizeRecord {
   std::uint8_t EEPROM[kEepromSize] = {};
   std::uint8_t EEPROMFlags[kEepromSize] = {};  // kByte... values
   std::uint8_t VarCounts[kVarSizeCount] = {};  // BIT, NIB, BYTE, WORD variables declared
-  std::uint8_t TM1Usage[kTm1UsageSize] = {};
+  std::uint8_t TM1Usage[kTM1UsageSize] = {};
   std::uint8_t PacketCount = 0;
   std::uint8_t Packets[kPacketsSize] = {};     // TM1: the 256-byte image, reversed
 

@@ -3,7 +3,7 @@ add_library(zirko_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/macros/MacroSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/macros/MacroFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/macros/MacroSender.cpp)
-target_include_directories(zirko_macros PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_macros ${CMAKE_CURRENT_LIST_DIR}/macros)
 
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_macros_ui STATIC

@@ -1,7 +1,8 @@
-# The settings store: 169 named settings, their text formats, persistence and migration.
+# The settings store: 169 named settings, their text formats, persistence and migration
+# (a pure store: the search rules of an earlier version are migrated by the caller's hook).
 add_library(zirko_settings STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings/Migration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/SettingFormats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp)
-target_include_directories(zirko_settings PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zirko_settings PUBLIC Qt6::Core zirko_registry PRIVATE zirko_portlist)
+zirko_export_folder(zirko_settings ${CMAKE_CURRENT_LIST_DIR}/settings)
+target_link_libraries(zirko_settings PUBLIC Qt6::Core zirko_registry zirko_report)

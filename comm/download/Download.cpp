@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-#include "CommMessages.h"
-#include "Identify.h"
-#include "PortSlotChoice.h"
+#include "identify/CommMessages.h"
+#include "identify/Identify.h"
+#include "identify/PortSlotChoice.h"
 #include "progress/ProgressModel.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 
@@ -75,7 +75,7 @@ void EndDownload(const TDownloadRequest& request, int slot, bool ok, TProgressMo
   QCoreApplication::processEvents();
   TSerial& port = PortSlot(slot);
   std::uint8_t finalByte = FactsOf(request.Model).FinalByte;
-  bool toTerminal = !IsScanSlot(slot) && (ok || TerminalExists(slot)) &&
+  bool toTerminal = !IsScanSlot(slot) && (ok || TerminalExists(slot, hooks.Terminals)) &&
                     !request.TerminalSuppressed && hooks.OpenTerminal;
   if (!toTerminal) {
     port.WriteByte(finalByte, kDownloadWriteTimeoutMs);
@@ -84,7 +84,8 @@ void EndDownload(const TDownloadRequest& request, int slot, bool ok, TProgressMo
   }
   hooks.OpenTerminal(slot, request.Model);
   QCoreApplication::processEvents();
-  WithTerminalPort(slot, [&] { port.WriteByte(finalByte, kDownloadWriteTimeoutMs); });
+  WithTerminalPort(
+      slot, [&] { port.WriteByte(finalByte, kDownloadWriteTimeoutMs); }, hooks.Terminals);
 }
 
 // A removed port fails its program slot like any other failure, then ends the download.
@@ -151,7 +152,7 @@ bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
   // The reply ends with the first failure reported; a removal met afterwards adds nothing.
   bool failureReported = false;
   try {
-    slot = AcquireDownloadSlot(request.Port, request.NeedsTerminal);
+    slot = AcquireDownloadSlot(request.Port, request.NeedsTerminal, hooks.Terminals);
     if (slot == kNoSlot) return false;
     bool ok = DownloadSlots(request, slot, progress, hooks);
     failureReported = !ok;

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ModuleFacts.h"
-#include "Tm1Reports.h"
+#include "identify/ModuleFacts.h"
+#include "identify/PortSlotChoice.h"
+#include "identify/TM1Reports.h"
 
 class TSerial;
 class TProgressModel;
@@ -63,6 +64,8 @@ struct TDownloadHooks {
   std::function<void(int slot, bool ok)> SlotDone;
   // Opens or reuses debug terminal n on port slot n at the model's baud.
   std::function<void(int place, TModuleModel model)> OpenTerminal;
+  // The debug terminals whose ports the download may borrow.
+  TTerminalHooks Terminals;
 };
 
 // The version check, the port slot, each marked slot, the final byte and lines 503 and 352.

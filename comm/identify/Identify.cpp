@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Tm1Reports.h"
+#include "TM1Reports.h"
 #include "serial/Serial.h"
 
 namespace {

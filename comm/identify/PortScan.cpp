@@ -10,7 +10,7 @@
 #include "CommMessages.h"
 #include "PortSlotChoice.h"
 #include "progress/ProgressModel.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "serial/PortSlots.h"
 
 namespace {
@@ -33,12 +33,12 @@ void ProbeModels(TSerial& serial, TModuleModel sourceModel, IdentifyResult& resu
 }  // namespace
 
 IdentifyResult IdentifyPort(const std::string& port, TModuleModel sourceModel, bool ignoreTM1,
-                            int& slot) {
+                            const TTerminalHooks& terminals, int& slot) {
   IdentifyResult result;
   slot = kNoSlot;
   try {
     std::uint32_t error = 0;
-    slot = AcquirePortSlot(port, false, error);
+    slot = AcquirePortSlot(port, false, error, terminals);
     if (slot == kNoSlot) {
       result.Device = OpenFailureText(error);
       return result;
@@ -48,24 +48,26 @@ IdentifyResult IdentifyPort(const std::string& port, TModuleModel sourceModel, b
     ProbeModels(serial, sourceModel, result);
     if (result.Echo == kNo && (!ignoreTM1 || sourceModel == TModuleModel::TM1))
       ProbeTM1(serial, false, result);
-    ReleasePortSlot(slot);
+    ReleasePortSlot(slot, terminals);
   } catch (const EPortRemoved&) {
     result.Device = kPortRemovedText;
-    ReleasePortSlot(slot);
+    ReleasePortSlot(slot, terminals);
   }
   return result;
 }
 
 TIdentificationThread::TIdentificationThread(int place, int row, std::string portName,
-                                             TModuleModel sourceModel, bool ignoreTM1)
+                                             TModuleModel sourceModel, bool ignoreTM1,
+                                             TTerminalHooks terminals)
     : m_place(place),
       m_row(row),
       m_portName(std::move(portName)),
       m_sourceModel(sourceModel),
-      m_ignoreTM1(ignoreTM1) {}
+      m_ignoreTM1(ignoreTM1),
+      m_terminals(std::move(terminals)) {}
 
 void TIdentificationThread::run() {
-  m_result = IdentifyPort(m_portName, m_sourceModel, m_ignoreTM1, m_slot);
+  m_result = IdentifyPort(m_portName, m_sourceModel, m_ignoreTM1, m_terminals, m_slot);
 }
 
 TPortScanner::TPortScanner(TPortMetrics& searchList, TProgressModel& progress, QObject* parent)
@@ -148,7 +150,8 @@ int TPortScanner::TakeFreePlace() {
 void TPortScanner::StartThread(int place, int row, const std::string& port,
                                TModuleModel sourceModel) {
   m_busyMask |= PlaceBit(place);
-  auto* thread = new TIdentificationThread(place, row, port, sourceModel, m_ignoreTM1);
+  auto* thread =
+      new TIdentificationThread(place, row, port, sourceModel, m_ignoreTM1, m_terminals);
   connect(thread, &QThread::finished, this, [this, thread] { Complete(thread); },
           Qt::QueuedConnection);
   emit ThreadStarted(place, row);

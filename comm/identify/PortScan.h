@@ -2,6 +2,8 @@
 // Port scans: up to four identification threads at once, one per port, with their results
 // brought to the window thread and shown in the progress model.
 
+#include "PortSlotChoice.h"
+
 #include <QObject>
 #include <QThread>
 
@@ -17,7 +19,7 @@ class TProgressModel;
 // Steps 2 to 6 of one port's identification: take a slot, loopback test, the probes in
 // order, the TM1 probe when the line did not echo, the slot given back. Any thread.
 IdentifyResult IdentifyPort(const std::string& port, TModuleModel sourceModel, bool ignoreTM1,
-                            int& slot);
+                            const TTerminalHooks& terminals, int& slot);
 
 // One port's identification in its own thread; the scanner deletes it after its completion.
 class TIdentificationThread : public QThread {
@@ -25,7 +27,7 @@ class TIdentificationThread : public QThread {
 
  public:
   TIdentificationThread(int place, int row, std::string portName, TModuleModel sourceModel,
-                        bool ignoreTM1);
+                        bool ignoreTM1, TTerminalHooks terminals);
 
   int Place() const { return m_place; }
   int Row() const { return m_row; }
@@ -43,6 +45,7 @@ class TIdentificationThread : public QThread {
   std::string m_portName;
   TModuleModel m_sourceModel;
   bool m_ignoreTM1;
+  TTerminalHooks m_terminals;
   int m_slot = kNoSlot;
   IdentifyResult m_result;
 };
@@ -64,6 +67,8 @@ class TPortScanner : public QObject {
   // The IgnoreTM1 preference.
   void SetIgnoreTM1(bool ignore) { m_ignoreTM1 = ignore; }
   void SetCommErrorDialog(TCommErrorDialog dialog) { m_commError = std::move(dialog); }
+  // The debug terminals whose ports a scan may borrow.
+  void SetTerminalHooks(TTerminalHooks terminals) { m_terminals = std::move(terminals); }
 
   // Scans the listed ports (or the target port) for modules; the results arrive in the
   // progress model and as "552-" lines. False when no port could be scanned. Runs in the
@@ -90,5 +95,6 @@ class TPortScanner : public QObject {
   std::string m_target = kAutoTarget;
   bool m_ignoreTM1 = true;
   TCommErrorDialog m_commError;
+  TTerminalHooks m_terminals;
   unsigned m_busyMask = 0;
 };

@@ -6,7 +6,7 @@
 #include "CommMessages.h"
 #include "IdentifyConstants.h"
 #include "portlist/PortRules.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "serial/PortSlots.h"
 
 namespace {
@@ -16,29 +16,20 @@ constexpr int kLastTerminalSlot = kLastPortSlot;
 constexpr int kLastScanSlot = 0;
 
 std::mutex g_slotLock;
-TTerminalHooks g_hooks;  // guarded by g_slotLock
-
-// The hooks are called outside the lock: they wait for the window thread, which may itself
-// be waiting for the lock.
-TTerminalHooks CurrentHooks() {
-  std::lock_guard<std::mutex> lock(g_slotLock);
-  return g_hooks;
-}
-
-bool ExistsLocked(int place) { return g_hooks.Exists && g_hooks.Exists(place); }
 
 // Under the slot lock: the terminal on the port, a free terminal place, or a free scan slot.
 // reported tells that the failure has been reported (252).
-int ChooseSlot(const std::string& port, bool needsTerminal, bool& reported) {
+int ChooseSlot(const std::string& port, bool needsTerminal, const TTerminalHooks& terminals,
+               bool& reported) {
   std::lock_guard<std::mutex> lock(g_slotLock);
   for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
-    if (ExistsLocked(n) && SamePortName(PortSlot(n).PortName(), port)) {
+    if (TerminalExists(n, terminals) && SamePortName(PortSlot(n).PortName(), port)) {
       PortSlot(n).SetReserved(false);
       return n;
     }
   if (needsTerminal) {
     for (int n = kFirstTerminalSlot; n <= kLastTerminalSlot; ++n)
-      if (!ExistsLocked(n)) {
+      if (!TerminalExists(n, terminals)) {
         PortSlot(n).SetReserved(false);
         return n;
       }
@@ -58,14 +49,8 @@ int ChooseSlot(const std::string& port, bool needsTerminal, bool& reported) {
 
 }  // namespace
 
-void SetTerminalHooks(TTerminalHooks hooks) {
-  std::lock_guard<std::mutex> lock(g_slotLock);
-  g_hooks = std::move(hooks);
-}
-
-bool TerminalExists(int place) {
-  const TTerminalHooks hooks = CurrentHooks();
-  return hooks.Exists && hooks.Exists(place);
+bool TerminalExists(int place, const TTerminalHooks& terminals) {
+  return terminals.Exists && terminals.Exists(place);
 }
 
 bool IsScanSlot(int slot) { return slot >= kFirstPortSlot && slot <= kLastScanSlot; }
@@ -73,11 +58,11 @@ bool IsScanSlot(int slot) { return slot >= kFirstPortSlot && slot <= kLastScanSl
 namespace {
 
 // AcquirePortSlot; reported tells that the failure has been reported.
-int AcquireSlot(const std::string& port, bool needsTerminal, std::uint32_t& error,
-                bool& reported) {
+int AcquireSlot(const std::string& port, bool needsTerminal, const TTerminalHooks& terminals,
+                std::uint32_t& error, bool& reported) {
   error = 0;
   reported = false;
-  int slot = ChooseSlot(port, needsTerminal, reported);
+  int slot = ChooseSlot(port, needsTerminal, terminals, reported);
   if (slot == kNoSlot) return kNoSlot;
   TSerial& serial = PortSlot(slot);
   if (IsScanSlot(slot) || !serial.Opened()) {
@@ -88,22 +73,26 @@ int AcquireSlot(const std::string& port, bool needsTerminal, std::uint32_t& erro
     }
     return slot;
   }
-  if (const TTerminalHooks hooks = CurrentHooks(); hooks.StopEvents) hooks.StopEvents(slot);
+  // Outside the slot lock: the terminal waits for the window thread, which may itself be
+  // waiting for that lock.
+  if (terminals.StopEvents) terminals.StopEvents(slot);
   serial.Configure("9600", "None", "8", true);
   return slot;
 }
 
 }  // namespace
 
-int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error) {
+int AcquirePortSlot(const std::string& port, bool needsTerminal, std::uint32_t& error,
+                    const TTerminalHooks& terminals) {
   bool reported = false;
-  return AcquireSlot(port, needsTerminal, error, reported);
+  return AcquireSlot(port, needsTerminal, terminals, error, reported);
 }
 
-int AcquireDownloadSlot(const std::string& port, bool needsTerminal) {
+int AcquireDownloadSlot(const std::string& port, bool needsTerminal,
+                        const TTerminalHooks& terminals) {
   std::uint32_t error = 0;
   bool reported = false;
-  const int slot = AcquireSlot(port, needsTerminal, error, reported);
+  const int slot = AcquireSlot(port, needsTerminal, terminals, error, reported);
   if (slot != kNoSlot || reported) return slot;
   const QString reason = error == 0 ? QString(kReasonNoFreeSlot)
                                     : QString::fromStdString(OpenFailureReason(error));
@@ -119,19 +108,19 @@ void MarkScanSlotsRemoved(const std::string& port) {
   }
 }
 
-void ReleasePortSlot(int slot) {
+void ReleasePortSlot(int slot, const TTerminalHooks& terminals) {
   if (slot == kNoSlot) return;
   if (IsScanSlot(slot)) {
     PortSlot(slot).Close(true);
     return;
   }
-  if (const TTerminalHooks hooks = CurrentHooks(); hooks.TakeBack) hooks.TakeBack(slot);
+  if (terminals.TakeBack) terminals.TakeBack(slot);
 }
 
-void WithTerminalPort(int slot, const std::function<void()>& work) {
-  const TTerminalHooks hooks = CurrentHooks();
-  if (IsScanSlot(slot) || !hooks.WithPortLocked)
+void WithTerminalPort(int slot, const std::function<void()>& work,
+                      const TTerminalHooks& terminals) {
+  if (IsScanSlot(slot) || !terminals.WithPortLocked)
     work();
   else
-    hooks.WithPortLocked(slot, work);
+    terminals.WithPortLocked(slot, work);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "CommErrorText.h"
-#include "dialogs/MsgForm.h"
+#include "ui/MsgForm.h"
 
 // What the dialog's extra buttons open; a button without its hook is shown disabled.
 struct TCommErrorHooks {

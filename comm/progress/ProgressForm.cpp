@@ -21,7 +21,6 @@
 
 #include "portlist/PortMetrics.h"
 #include "ports/PortDiscovery.h"
-#include "settings/Settings.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ void TProgressForm::BuildControls() {
   m_warning->setObjectName("WarningImage");
   m_warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32));
   m_message = new QPlainTextEdit(this);
-  m_message->setObjectName("EMessage");
+  m_message->setObjectName("TMessage");
   m_message->setReadOnly(true);
   m_ignoreTM1 = new QCheckBox("Ignore TM1 Modules unless downloading TM1 source code", this);
   m_ignoreTM1->setObjectName("IgnoreTM1ModulesCheckbox");
@@ -144,7 +143,7 @@ void TProgressForm::BuildControls() {
   connect(m_refresh, &QPushButton::clicked, this, &TProgressForm::Refresh);
   connect(m_edit, &QPushButton::clicked, this, &TProgressForm::EditPorts);
   connect(m_ignoreTM1, &QCheckBox::clicked, this, [this](bool on) {
-    if (m_settings) m_settings->SetBoolean(TSetting::IgnoreTM1, on);
+    if (m_hooks.IgnoreTM1Changed) m_hooks.IgnoreTM1Changed(on);
   });
 }
 

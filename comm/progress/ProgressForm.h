@@ -18,7 +18,6 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TPortMetrics;
-class TSettings;
 
 inline constexpr int kGridRowHeight = 19;         // pixels per grid row, header included
 inline constexpr int kGridMaxPlainRows = 6;       // rows shown without a scroll bar
@@ -34,6 +33,7 @@ struct TProgressFormHooks {
   std::function<void()> Scan;
   std::function<void()> EditPorts;  // the search list window, modally
   std::function<bool()> Silent;     // a silent batch mode: never wait for the user
+  std::function<void(bool ignore)> IgnoreTM1Changed;  // the box was ticked or cleared
 };
 
 class TProgressForm : public QDialog {
@@ -46,8 +46,6 @@ class TProgressForm : public QDialog {
   void SetHooks(TProgressFormHooks hooks);
   // The search list the rows come from, refreshed on every re-layout.
   void SetSearchList(TPortMetrics* searchList) { m_searchList = searchList; }
-  // Where ticking the IgnoreTM1 box stores the preference.
-  void SetSettings(TSettings* settings) { m_settings = settings; }
 
   // Without a message: lays out and shows without waiting (or only lays out when silent),
   // returns 0. With a message: the module choice; returns QDialog's retry (Download) or
@@ -95,7 +93,6 @@ class TProgressForm : public QDialog {
 
   TProgressModel& m_model;
   TPortMetrics* m_searchList = nullptr;
-  TSettings* m_settings = nullptr;
   TProgressFormHooks m_hooks;
   bool m_downloadMode = false;
   bool m_choosing = false;

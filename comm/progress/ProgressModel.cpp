@@ -1,6 +1,6 @@
 #include "ProgressModel.h"
 
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 TProgressModel::TProgressModel(QObject* parent) : QObject(parent) { RebuildRows({}); }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ModuleFacts.h"
+#include "identify/ModuleFacts.h"
 
 struct TSimOptions {
   TModuleModel Model = TModuleModel::TM2B;  // None: a programming cable with no module

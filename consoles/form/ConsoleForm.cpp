@@ -1,8 +1,8 @@
 #include "ConsoleForm.h"
 
-#include "dialogs/MsgForm.h"
+#include "ui/MsgForm.h"
 #include "pipe/PipeIo.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "ConsoleForm.h"
 
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/MsgForm.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 #include "pipe/PipeIo.h"
 
 #include <QApplication>

@@ -38,7 +38,7 @@ class TScreen {
   void SetConfig(const TScreenConfig& config);
   const TScreenConfig& Config() const { return m_config; }
   // Terminal mode 2: line feed goes to column 0 of the next line.
-  void SetTm1Mode(bool on) { m_tm1Mode = on; }
+  void SetTM1Mode(bool on) { m_tm1Mode = on; }
   void SetBellHandler(std::function<void()> bell) { m_bell = std::move(bell); }
 
   // Interprets a run of received bytes, then scrolls to follow the cursor.

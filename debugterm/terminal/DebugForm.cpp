@@ -19,9 +19,8 @@
 
 #include <functional>
 
-#include "DebugTerminals.h"
 #include "portlist/PortMetrics.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 #include "screen/ScreenSettings.h"
 #include "screenview/ScreenView.h"
 #include "serial/Serial.h"
@@ -42,7 +41,6 @@ class TPortBox : public QComboBox {
 
 namespace {
 
-constexpr int kNewTerminalModel = 2;   // TM2: F11 opens a terminal at its baud
 constexpr int kButtonPanelHeight = 33;  // pixels
 constexpr int kCloseButtonWidth = 76;   // pixels
 constexpr int kCloseButtonMargin = 4;   // pixels from the right edge
@@ -101,11 +99,13 @@ bool IsCharacterKey(const QKeyEvent& key, char16_t from) {
 
 }  // namespace
 
-TDebugForm::TDebugForm(int terminal, TDebugTerminals& terminals)
+TDebugForm::TDebugForm(TTerminalSession& session, const TTerminalServices& services)
     : QWidget(nullptr),
-      m_terminals(terminals),
-      m_settings(terminals.Settings(), terminal),
-      m_session(terminal, *this) {
+      m_services(services),
+      m_settings(services.Settings, session.Terminal()),
+      m_session(session) {
+  const int terminal = session.Terminal();
+  m_session.SetView(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("DebugTerminal%1").arg(terminal));
   setWindowTitle(QStringLiteral("Debug Terminal #%1").arg(terminal));
@@ -119,6 +119,7 @@ TDebugForm::TDebugForm(int terminal, TDebugTerminals& terminals)
 
 TDebugForm::~TDebugForm() {
   if (!m_closing) m_session.Close();
+  m_session.SetView(nullptr);
 }
 
 void TDebugForm::BuildControls() {
@@ -216,7 +217,7 @@ void TDebugForm::ConnectControls() {
   connect(m_receiver, &TScreenView::SelectionStarted, this,
           [this] { m_buttonPanel->setFocus(); });
   connect(m_macrosButton, &QPushButton::clicked, this,
-          [this] { m_terminals.Shell().ShowMacroKeys(this); });
+          [this] { m_services.Shell.ShowMacroKeys(this); });
   connect(m_pauseButton, &QPushButton::clicked, this, [this] { m_session.PressPause(); });
   connect(m_clearButton, &QPushButton::clicked, this, [this] { ClearRxBuffers(true); });
   connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -276,7 +277,7 @@ void TDebugForm::FillPortList() {
   const std::string current = Text(m_comPort);
   const QSignalBlocker block(m_comPort);
   m_comPort->clear();
-  for (const std::string& port : TerminalPortChoices(m_terminals.Ports()))
+  for (const std::string& port : TerminalPortChoices(m_services.Ports))
     m_comPort->addItem(QString::fromStdString(port));
   const bool openOnCurrent = m_session.PortOpen() && SamePortName(m_session.Port().PortName(),
                                                                   current);
@@ -306,11 +307,11 @@ TTerminalLine TDebugForm::CurrentLine() const {
 }
 
 void TDebugForm::StartTerminal(TTerminalMode mode, std::string baud, bool bringToFront) {
-  std::optional<TTm1DebugTable> tm1;
-  if (mode == TTerminalMode::Tm1) tm1 = m_terminals.Shell().Tm1DebugTable();
+  std::optional<TTM1DebugTable> tm1;
+  if (mode == TTerminalMode::TM1) tm1 = m_services.Shell.TM1DebugTable();
   m_session.SetMode(mode, std::move(baud), std::move(tm1));
   m_session.TakeBackPort();
-  m_receiver->Screen().SetTm1Mode(mode == TTerminalMode::Tm1);
+  m_receiver->Screen().SetTM1Mode(mode == TTerminalMode::TM1);
   if (!isVisible()) {
     show();
     return;
@@ -373,7 +374,7 @@ void TDebugForm::OpenTerminalPort() {
   }
   if (!wasOpen) setWindowTitle(kTerminalCaption);
   SelectPort(m_session.Port().PortName(), true);
-  const bool tm1 = Mode() == TTerminalMode::Tm1;
+  const bool tm1 = Mode() == TTerminalMode::TM1;
   m_dtrBox->setChecked(tm1);
   m_rtsBox->setChecked(false);
   if (tm1) m_echoOffBox->setChecked(false);
@@ -500,7 +501,7 @@ void TDebugForm::SavePlacement() {
   if (m_transmitter->isVisible()) placement.TransmitHeight = m_transmitter->height();
   // TM1 mode forces Echo Off off; that is not the user's choice to keep.
   const bool echoOff =
-      Mode() == TTerminalMode::Tm1 ? m_settings.EchoOff() : m_echoOffBox->isChecked();
+      Mode() == TTerminalMode::TM1 ? m_settings.EchoOff() : m_echoOffBox->isChecked();
   m_settings.Save(placement, echoOff);
 }
 
@@ -522,23 +523,23 @@ bool TDebugForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TDebugForm::HandleWindowKey(const QKeyEvent& key) {
-  const bool pipe = m_terminals.Shell().PipeMode();
+  const bool pipe = m_services.Shell.PipeMode();
   const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
   if (key.key() == Qt::Key_F12 && modifiers == Qt::NoModifier) {
-    m_terminals.FocusNext(Terminal());
+    m_services.Owner.FocusNextTerminal(Terminal());
     return true;
   }
   if (pipe) return false;
   if (key.key() == Qt::Key_F9 && modifiers == Qt::NoModifier) {
-    m_terminals.Shell().Run();
+    m_services.Shell.Run();
     return true;
   }
   if (key.key() == Qt::Key_F11 && modifiers == Qt::NoModifier) {
-    m_terminals.OpenTerminal(0, TTerminalMode::User, kNewTerminalModel, true);
+    m_services.Owner.OpenNewTerminal();
     return true;
   }
   if (key.key() == Qt::Key_QuoteLeft && modifiers == Qt::ControlModifier) {
-    m_terminals.Shell().FocusMainWindow();
+    m_services.Shell.FocusMainWindow();
     return true;
   }
   return false;
@@ -551,7 +552,7 @@ bool TDebugForm::HandleMacroKey(const QKeyEvent& key) {
     return false;
   const char letter = static_cast<char>('A' + (key.key() - Qt::Key_A));
   const TMacroPress press =
-      m_session.PressMacro(m_terminals.Macros(), letter, m_echoOffBox->isChecked());
+      m_session.PressMacro(m_services.Macros, letter, m_echoOffBox->isChecked());
   if (!press.Handled) return false;
   // The key's own character is not sent: the event ends here.
   m_transmitter->setFocus();
@@ -574,7 +575,7 @@ void TDebugForm::TypedInTransmitter(const QKeyEvent& key) {
 }
 
 bool TDebugForm::RedirectToTransmitter(QObject* watched, const QKeyEvent& key) {
-  const bool canSend = m_session.PortOpen() && Mode() != TTerminalMode::Tm1;
+  const bool canSend = m_session.PortOpen() && Mode() != TTerminalMode::TM1;
   if (!canSend) {
     const bool control = qobject_cast<QAbstractButton*>(watched) != nullptr ||
                          qobject_cast<QComboBox*>(watched) != nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// TDebugForm: the window of one debug terminal. It lays out and binds the controls and
-// passes the user's actions to its TTerminalSession.
+// TDebugForm: the window of one debug terminal. It lays out and binds the controls, shows
+// the TTerminalSession that the terminal registry owns and passes the user's actions to it.
 
 #include <QWidget>
 
@@ -9,6 +9,7 @@
 
 #include "TerminalSession.h"
 #include "TerminalSettings.h"
+#include "TerminalShell.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QKeyEvent;
-class TDebugTerminals;
 class TPortBox;
 class TScreenView;
 
@@ -26,8 +26,9 @@ class TDebugForm : public QWidget, private TTerminalView {
   Q_OBJECT
 
  public:
-  // Terminal 1..4; object name "DebugTerminal" + n, caption "Debug Terminal #" + n.
-  TDebugForm(int terminal, TDebugTerminals& terminals);
+  // Shows session (terminal n, 1..4), which must outlive the window; object name
+  // "DebugTerminal" + n, caption "Debug Terminal #" + n.
+  TDebugForm(TTerminalSession& session, const TTerminalServices& services);
   ~TDebugForm() override;
 
   int Terminal() const { return m_session.Terminal(); }
@@ -92,9 +93,9 @@ class TDebugForm : public QWidget, private TTerminalView {
   bool InTransmitter(QObject* watched) const;
   bool InButtonPanel(QObject* watched) const;
 
-  TDebugTerminals& m_terminals;
+  TTerminalServices m_services;
   TTerminalSettings m_settings;
-  TTerminalSession m_session;
+  TTerminalSession& m_session;
   bool m_firstShow = true;
   bool m_closing = false;
 

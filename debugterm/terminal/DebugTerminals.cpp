@@ -7,29 +7,27 @@
 #include <string>
 
 #include "DebugForm.h"
-#include "ModuleFacts.h"
-#include "PortSlotChoice.h"
+#include "identify/ModuleFacts.h"
+#include "identify/PortSlotChoice.h"
 #include "serial/PortSlots.h"
 
 TDebugTerminals::TDebugTerminals(TSettings& settings, TPortMetrics* ports, TMacroSet& macros,
                                  TTerminalShell& shell, QObject* parent)
-    : QObject(parent), m_settings(settings), m_ports(ports), m_macros(macros), m_shell(shell) {
-  SetTerminalHooks({[this](int place) { return Exists(place); },
-                    [this](int place) { LendPort(place); },
-                    [this](int place) { HandBack(place); },
-                    [](int place, const std::function<void()>& work) {
-                      std::lock_guard lock(TerminalPortLock(place));
-                      work();
-                    }});
-}
+    : QObject(parent), m_services{settings, ports, macros, shell, *this} {}
 
 TDebugTerminals::~TDebugTerminals() {
-  SetTerminalHooks({});
   CloseAll();
-  for (TDebugForm*& form : m_forms) {
-    delete form;  // forms whose deferred deletion has not run yet
-    form = nullptr;
-  }
+  // Closed windows whose deferred deletion has not run yet go before their sessions.
+  while (!m_retired.empty()) delete m_retired.begin()->first;
+}
+
+TTerminalHooks TDebugTerminals::Hooks() {
+  return {[this](int place) { return Exists(place); }, [this](int place) { LendPort(place); },
+          [this](int place) { HandBack(place); },
+          [](int place, const std::function<void()>& work) {
+            std::lock_guard lock(TerminalPortLock(place));
+            work();
+          }};
 }
 
 bool TDebugTerminals::InWindowThread() const { return QThread::currentThread() == thread(); }
@@ -48,6 +46,10 @@ TDebugForm* TDebugTerminals::Terminal(int terminal) const {
   return Exists(terminal) ? m_forms[static_cast<std::size_t>(terminal - 1)] : nullptr;
 }
 
+TTerminalSession* TDebugTerminals::Session(int terminal) const {
+  return Exists(terminal) ? m_sessions[static_cast<std::size_t>(terminal - 1)].get() : nullptr;
+}
+
 int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
                                   bool bringToFront) {
   if (index < 0) return FirstFree();
@@ -57,21 +59,27 @@ int TDebugTerminals::OpenTerminal(int index, TTerminalMode mode, int model,
   }
   const int place = FirstFree();
   if (place == 0 || (index != 0 && index != place)) return place;
-  auto* form = new TDebugForm(place, *this);
+  const auto at = static_cast<std::size_t>(place - 1);
+  m_sessions[at] = std::make_unique<TTerminalSession>(place);
+  auto* form = new TDebugForm(*m_sessions[at], m_services);
   connect(form, &TDebugForm::Closed, this, &TDebugTerminals::Closed);
-  m_forms[static_cast<std::size_t>(place - 1)] = form;
+  connect(form, &QObject::destroyed, this, [this](QObject* window) { m_retired.erase(window); });
+  m_forms[at] = form;
   m_existing |= 1u << (place - 1);
-  m_shell.TerminalsChanged();
+  m_services.Shell.TerminalsChanged();
   const TModuleModel known = IsModuleModel(model) ? static_cast<TModuleModel>(model)
                                                  : TModuleModel::None;
   form->StartTerminal(mode, std::to_string(FactsOf(known).Baud), bringToFront);
   return FirstFree();
 }
 
+// The window goes on using its session until it is deleted.
 void TDebugTerminals::Closed(int terminal) {
-  m_forms[static_cast<std::size_t>(terminal - 1)] = nullptr;
+  const auto at = static_cast<std::size_t>(terminal - 1);
+  m_retired[m_forms[at]] = std::move(m_sessions[at]);
+  m_forms[at] = nullptr;
   m_existing &= ~(1u << (terminal - 1));
-  m_shell.TerminalsChanged();
+  m_services.Shell.TerminalsChanged();
 }
 
 void TDebugTerminals::GiveDebugFocus(int terminal) {
@@ -89,7 +97,12 @@ void TDebugTerminals::FocusNext(int terminal) {
       return;
     }
   }
-  m_shell.FocusMainWindow();
+  m_services.Shell.FocusMainWindow();
+}
+
+// F11 opens a terminal at the baud of a TM2.
+void TDebugTerminals::OpenNewTerminal() {
+  OpenTerminal(0, TTerminalMode::User, static_cast<int>(TModuleModel::TM2), true);
 }
 
 void TDebugTerminals::PortEvent(int kind, const QString& port) {
@@ -110,12 +123,12 @@ void TDebugTerminals::LendPort(int terminal) {
     QMetaObject::invokeMethod(
         this,
         [this, terminal] {
-          if (TDebugForm* form = Terminal(terminal)) form->Session().LendPort();
+          if (TTerminalSession* session = Session(terminal)) session->LendPort();
         },
         Qt::BlockingQueuedConnection);
     return;
   }
-  if (TDebugForm* form = Terminal(terminal)) form->Session().TerminateThread();
+  if (TTerminalSession* session = Session(terminal)) session->TerminateThread();
 }
 
 void TDebugTerminals::HandBack(int terminal) {

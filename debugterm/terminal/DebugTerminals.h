@@ -7,35 +7,18 @@
 
 #include <array>
 #include <atomic>
+#include <map>
+#include <memory>
 
 #include "TerminalSession.h"
+#include "TerminalShell.h"
+#include "identify/PortSlotChoice.h"
 
-class QWidget;
 class TDebugForm;
-class TMacroSet;
-class TPortMetrics;
-class TSettings;
 
-// What the terminals need from the main window.
-class TTerminalShell {
- public:
-  virtual ~TTerminalShell() = default;
-  // The Debug menu and toolbar show which terminals exist; "New..." and "New Debug" are
-  // enabled while a place is free.
-  virtual void TerminalsChanged() {}
-  // F9.
-  virtual void Run() {}
-  // Ctrl+grave, and F12 after the last terminal.
-  virtual void FocusMainWindow() {}
-  virtual bool PipeMode() const { return false; }
-  // "&Macros...": the Macro Keys window, modal over the terminal.
-  virtual void ShowMacroKeys(QWidget* terminal) {}
-  // The DEBUG table of the last TM1 compile, for a terminal started in TM1 mode.
-  virtual TTm1DebugTable Tm1DebugTable() const { return {}; }
-};
-
-// Registers itself as the terminal hooks of the port slot choice while it exists.
-class TDebugTerminals : public QObject {
+// The registry of the four terminal windows; each window talks back to it only through
+// TTerminalOwner.
+class TDebugTerminals : public QObject, private TTerminalOwner {
   Q_OBJECT
 
  public:
@@ -50,6 +33,8 @@ class TDebugTerminals : public QObject {
   // Index -1 only asks. Returns the first free number, 0 when all four are in use.
   int OpenTerminal(int index, TTerminalMode mode, int model, bool bringToFront);
   TDebugForm* Terminal(int terminal) const;
+  // The controller of terminal n; nullptr when it does not exist.
+  TTerminalSession* Session(int terminal) const;
   bool CanOpenMore() const { return FirstFree() != 0; }
   // Shows and focuses terminal n.
   void GiveDebugFocus(int terminal);
@@ -59,6 +44,8 @@ class TDebugTerminals : public QObject {
   void PortEvent(int kind, const QString& port);
   // Closes every terminal (the main window is closing).
   void CloseAll();
+  // What the port slot choice needs of these terminals; valid while they exist.
+  TTerminalHooks Hooks();
 
   // Any thread.
   bool Exists(int terminal) const;
@@ -72,19 +59,20 @@ class TDebugTerminals : public QObject {
   // terminal closed meanwhile leaves the port to nobody: it is closed.
   void HandBack(int terminal);
 
-  TSettings& Settings() const { return m_settings; }
-  TPortMetrics* Ports() const { return m_ports; }
-  TMacroSet& Macros() const { return m_macros; }
-  TTerminalShell& Shell() const { return m_shell; }
+  TTerminalShell& Shell() const { return m_services.Shell; }
 
  private:
+  // TTerminalOwner
+  void FocusNextTerminal(int terminal) override { FocusNext(terminal); }
+  void OpenNewTerminal() override;
+
   void Closed(int terminal);
   bool InWindowThread() const;
 
-  TSettings& m_settings;
-  TPortMetrics* m_ports;
-  TMacroSet& m_macros;
-  TTerminalShell& m_shell;
+  TTerminalServices m_services;
+  std::array<std::unique_ptr<TTerminalSession>, kTerminalCount> m_sessions;
   std::array<TDebugForm*, kTerminalCount> m_forms{};
+  // The sessions of closed windows, kept until their deferred deletion has run.
+  std::map<QObject*, std::unique_ptr<TTerminalSession>> m_retired;
   std::atomic<unsigned> m_existing{0};  // bit n-1 for terminal n; read by other threads
 };

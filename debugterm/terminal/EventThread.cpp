@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "Tm1Reports.h"
+#include "identify/TM1Reports.h"
 #include "serial/Serial.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEventThread::TEventThread(TSerial& port, std::recursive_mutex& portLock, TClien
 
 TEventThread::~TEventThread() { Terminate(); }
 
-void TEventThread::Start(const std::optional<TTm1DebugTable>& tm1, bool released) {
+void TEventThread::Start(const std::optional<TTM1DebugTable>& tm1, bool released) {
   Terminate();
   m_tm1 = tm1;
   {
@@ -176,7 +176,7 @@ void TEventThread::ReceiveStep() {
   if (queued <= 0) return;
   HandOver([this] { m_client.ReceiveStarted(); });
   if (m_tm1)
-    ReceiveTm1();
+    ReceiveTM1();
   else
     ReceivePlain();
 }
@@ -195,7 +195,7 @@ void TEventThread::ReceivePlain() {
 
 // The port lock is taken per byte so that the window thread is never held up for a whole
 // report.
-void TEventThread::ReceiveTm1() {
+void TEventThread::ReceiveTM1() {
   const auto readByte = [this](std::uint32_t timeoutMs) {
     const auto portLock = LockPort();
     return m_port.ReadByte(timeoutMs);
@@ -206,7 +206,7 @@ void TEventThread::ReceiveTm1() {
   }
   TTM1Report report{};
   if (!ReadTM1Report(readByte, report, [this] { return Terminating(); })) return;
-  const std::string text = FormatTm1Report(*m_tm1, report);
+  const std::string text = FormatTM1Report(*m_tm1, report);
   if (text.empty()) return;
   std::memcpy(m_staging.data(), text.data(), text.size());
   const auto staged = std::span<const std::uint8_t>(m_staging.data(), text.size());

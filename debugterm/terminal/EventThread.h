@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "TerminalConstants.h"
-#include "Tm1Debug.h"
+#include "TM1Debug.h"
 
 class TSerial;
 
@@ -47,7 +47,7 @@ class TEventThread {
 
   // With a TM1 table the port carries TM1 reports, otherwise plain bytes. Unless
   // `released`, nothing is read before Release (the receive pane has been laid out).
-  void Start(const std::optional<TTm1DebugTable>& tm1, bool released);
+  void Start(const std::optional<TTM1DebugTable>& tm1, bool released);
   void Release();
   // Window thread: asks the thread to end and, until it has, cancels port waits and runs
   // the hand-over it waits for.
@@ -63,7 +63,7 @@ class TEventThread {
   bool PortUsable();
   void ReceiveStep();
   void ReceivePlain();
-  void ReceiveTm1();
+  void ReceiveTM1();
   void HandOver(const std::function<void()>& work);
   std::unique_lock<std::recursive_mutex> LockPort();
   bool Terminating() const;
@@ -72,7 +72,7 @@ class TEventThread {
   TSerial& m_port;
   std::recursive_mutex& m_portLock;
   TClient& m_client;
-  std::optional<TTm1DebugTable> m_tm1;
+  std::optional<TTM1DebugTable> m_tm1;
   std::array<std::uint8_t, kStagingSize> m_staging{};
   std::thread m_thread;
 

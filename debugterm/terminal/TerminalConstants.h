@@ -26,5 +26,5 @@ inline constexpr int kTwoRowPanelHeight = 79;    // pixels
 inline constexpr int kMinTransmitHeight = 20;    // pixels of the transmit pane
 
 // TM1 debug output.
-inline constexpr int kTm1DebugDataSize = 1024;   // bytes of the TM1 DEBUG description table
-inline constexpr int kTm1DebugEntrySize = 4;     // key and description offset, 16 bits each
+inline constexpr int kTM1DebugDataSize = 1024;   // bytes of the TM1 DEBUG description table
+inline constexpr int kTM1DebugEntrySize = 4;     // key and description offset, 16 bits each

@@ -10,6 +10,25 @@
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 
+namespace {
+
+// A session no window shows: what would be shown goes nowhere.
+class TNoView : public TTerminalView {
+ public:
+  void ShowReceived(std::string_view) override {}
+  void LampsChanged() override {}
+  void PauseChanged() override {}
+  void PortLost() override {}
+  void OutOfMemory() override {}
+};
+
+TTerminalView& NoView() {
+  static TNoView view;
+  return view;
+}
+
+}  // namespace
+
 std::string RemovedCaption(std::string_view port) {
   return std::string(kTerminalCaption) + " - [Port " + std::string(port) + " Removed]";
 }
@@ -20,7 +39,7 @@ std::string ReopeningCaption(std::string_view port) {
 
 TTerminalControls ControlsFor(bool portOpen, TTerminalMode mode) {
   const bool user = mode == TTerminalMode::User;
-  const bool tm1 = mode == TTerminalMode::Tm1;
+  const bool tm1 = mode == TTerminalMode::TM1;
   TTerminalControls c;
   c.PortList = user;
   c.SettingLists = portOpen && user;
@@ -41,10 +60,10 @@ std::recursive_mutex& TerminalPortLock(int terminal) {
   return locks[static_cast<std::size_t>(terminal - 1)];
 }
 
-TTerminalSession::TTerminalSession(int terminal, TTerminalView& view, QObject* parent)
+TTerminalSession::TTerminalSession(int terminal, TTerminalView* view, QObject* parent)
     : QObject(parent),
       m_terminal(terminal),
-      m_view(view),
+      m_view(view ? view : &NoView()),
       m_thread(PortSlot(terminal), TerminalPortLock(terminal), *this) {
   m_pauseTimer.setInterval(kTerminalTickMs);
   m_lampTimer.setInterval(kTerminalTickMs);
@@ -54,6 +73,8 @@ TTerminalSession::TTerminalSession(int terminal, TTerminalView& view, QObject* p
 }
 
 TTerminalSession::~TTerminalSession() { TerminateThread(); }
+
+void TTerminalSession::SetView(TTerminalView* view) { m_view = view ? view : &NoView(); }
 
 TSerial& TTerminalSession::Port() const { return PortSlot(m_terminal); }
 
@@ -73,11 +94,11 @@ bool TTerminalSession::AwaitsPort(std::string_view port) const {
 }
 
 void TTerminalSession::SetMode(TTerminalMode mode, std::string baud,
-                               std::optional<TTm1DebugTable> tm1) {
+                               std::optional<TTM1DebugTable> tm1) {
   m_mode = mode;
   m_baud = std::move(baud);
-  m_tm1 = mode == TTerminalMode::Tm1 ? std::move(tm1) : std::nullopt;
-  if (mode == TTerminalMode::Tm1 && !m_tm1) m_tm1.emplace();
+  m_tm1 = mode == TTerminalMode::TM1 ? std::move(tm1) : std::nullopt;
+  if (mode == TTerminalMode::TM1 && !m_tm1) m_tm1.emplace();
 }
 
 void TTerminalSession::Initialise() {
@@ -85,7 +106,7 @@ void TTerminalSession::Initialise() {
   ClearHistory();
   m_pause.Reset();
   m_macros.Reset();
-  m_view.PauseChanged();
+  m_view->PauseChanged();
 }
 
 template <typename Operation>
@@ -102,7 +123,7 @@ bool TTerminalSession::PortCall(Operation&& operation) {
 }
 
 void TTerminalSession::ReportPortLost() {
-  QMetaObject::invokeMethod(this, [this] { m_view.PortLost(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { m_view->PortLost(); }, Qt::QueuedConnection);
 }
 
 bool TTerminalSession::OpenPort(const TTerminalLine& line) {
@@ -116,7 +137,7 @@ bool TTerminalSession::OpenPort(const TTerminalLine& line) {
     return false;
   }
   Configure(line);
-  const bool tm1 = m_mode == TTerminalMode::Tm1;
+  const bool tm1 = m_mode == TTerminalMode::TM1;
   PortCall([&](TSerial& p) {
     p.SetDTR(tm1 ? 1 : 0);
     p.SetRTS(0);
@@ -137,7 +158,7 @@ void TTerminalSession::Configure(const TTerminalLine& line) {
 void TTerminalSession::ReleasePort() {
   m_pause.Reset();
   m_pauseTimer.stop();
-  m_view.PauseChanged();
+  m_view->PauseChanged();
   TerminateThread();
   m_lampTimer.stop();
   if (!m_lent) {
@@ -185,7 +206,7 @@ void TTerminalSession::LaidOut() {
 }
 
 void TTerminalSession::Transmit(std::string_view text, bool echoOff) {
-  if (m_mode == TTerminalMode::Tm1 || !PortOpen() || text.empty()) return;
+  if (m_mode == TTerminalMode::TM1 || !PortOpen() || text.empty()) return;
   Flash(TLamp::Tx);
   PortCall([&](TSerial& p) { p.SendText(text); });
   if (echoOff) {
@@ -195,7 +216,7 @@ void TTerminalSession::Transmit(std::string_view text, bool echoOff) {
 }
 
 TMacroPress TTerminalSession::PressMacro(const TMacroSet& set, char letter, bool echoOff) {
-  if (m_mode == TTerminalMode::Tm1 || !PortOpen()) return {};
+  if (m_mode == TTerminalMode::TM1 || !PortOpen()) return {};
   TMacroPress press = m_macros.Press(set, letter);
   Transmit(press.Text, echoOff);
   return press;
@@ -207,13 +228,13 @@ void TTerminalSession::PressPause() {
     m_pauseTimer.start();
   else
     m_pauseTimer.stop();
-  m_view.PauseChanged();
+  m_view->PauseChanged();
 }
 
 void TTerminalSession::UpdatePause() {
   m_pause.Tick([this](std::string_view run) { Show(run); });
   if (!m_pause.TimerWanted()) m_pauseTimer.stop();
-  m_view.PauseChanged();
+  m_view->PauseChanged();
 }
 
 void TTerminalSession::StopTimers() {
@@ -223,7 +244,7 @@ void TTerminalSession::StopTimers() {
 
 void TTerminalSession::ClearHistory() { m_history.Clear(); }
 
-void TTerminalSession::Show(std::string_view run) { m_view.ShowReceived(run); }
+void TTerminalSession::Show(std::string_view run) { m_view->ShowReceived(run); }
 
 void TTerminalSession::SetLamp(TLamp lamp, TLampColour colour) {
   m_lamps[static_cast<std::size_t>(lamp)] = colour;
@@ -231,25 +252,25 @@ void TTerminalSession::SetLamp(TLamp lamp, TLampColour colour) {
 
 void TTerminalSession::ShowAllLamps(TLampColour colour) {
   m_lamps.fill(colour);
-  m_view.LampsChanged();
+  m_view->LampsChanged();
 }
 
 void TTerminalSession::Flash(TLamp lamp) {
   SetLamp(lamp, TLampColour::Lime);
   m_lampTimer.start();
-  m_view.LampsChanged();
+  m_view->LampsChanged();
 }
 
 void TTerminalSession::ClearTxRxIndicators() {
   if (!PortOpen()) return;
   SetLamp(TLamp::Tx, TLampColour::Green);
   SetLamp(TLamp::Rx, TLampColour::Green);
-  m_view.LampsChanged();
+  m_view->LampsChanged();
 }
 
 void TTerminalSession::ReceiveStarted() {
   Flash(TLamp::Rx);
-  if (m_mode == TTerminalMode::Tm1) return;
+  if (m_mode == TTerminalMode::TM1) return;
   bool came = true;
   PortCall([&](TSerial& p) { came = m_echo.DiscardFrom(p, TEchoFilter::TClock::now()); });
   if (!came) m_lampTimer.start();
@@ -259,7 +280,7 @@ void TTerminalSession::Display(std::span<const std::uint8_t> staged) {
   if (m_pause.Receive(staged, [this](std::string_view run) { Show(run); }) || m_outOfMemory)
     return;
   m_outOfMemory = true;
-  QMetaObject::invokeMethod(this, [this] { m_view.OutOfMemory(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { m_view->OutOfMemory(); }, Qt::QueuedConnection);
 }
 
 void TTerminalSession::LinesChanged(std::uint32_t events, std::uint32_t modemStatus) {
@@ -267,7 +288,7 @@ void TTerminalSession::LinesChanged(std::uint32_t events, std::uint32_t modemSta
   if (events & kEventCts) SetLamp(TLamp::Cts, colour(modemStatus & kModemCts));
   if (events & kEventDsr) SetLamp(TLamp::Dsr, colour(modemStatus & kModemDsr));
   if (events & kEventTxEmpty) m_lampTimer.start();
-  m_view.LampsChanged();
+  m_view->LampsChanged();
 }
 
 void TTerminalSession::Wake() {

@@ -18,12 +18,12 @@
 #include "PauseControl.h"
 #include "ReceiveHistory.h"
 #include "TerminalSettings.h"
-#include "Tm1Debug.h"
+#include "TM1Debug.h"
 #include "macros/MacroSender.h"
 
 class TSerial;
 
-enum class TTerminalMode : std::uint8_t { User = 0, SecondGeneration = 1, Tm1 = 2 };
+enum class TTerminalMode : std::uint8_t { User = 0, SecondGeneration = 1, TM1 = 2 };
 
 enum class TLamp : std::uint8_t { Tx, Rx, Dsr, Cts };
 inline constexpr int kLampCount = 4;
@@ -77,11 +77,14 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   Q_OBJECT
 
  public:
-  // Terminal 1..4, which is also its port slot.
-  TTerminalSession(int terminal, TTerminalView& view, QObject* parent = nullptr);
+  // Terminal 1..4, which is also its port slot. The view may come later (SetView).
+  explicit TTerminalSession(int terminal, TTerminalView* view = nullptr,
+                            QObject* parent = nullptr);
   ~TTerminalSession() override;
 
   int Terminal() const { return m_terminal; }
+  // The window that shows the session; nullptr while none does.
+  void SetView(TTerminalView* view);
   TSerial& Port() const;
   bool PortOpen() const;
   // The port name the slot kept after its device went away; empty otherwise.
@@ -91,7 +94,7 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   // An arrival notice for this port reopens this terminal's port.
   bool AwaitsPort(std::string_view port) const;
 
-  void SetMode(TTerminalMode mode, std::string baud, std::optional<TTm1DebugTable> tm1);
+  void SetMode(TTerminalMode mode, std::string baud, std::optional<TTM1DebugTable> tm1);
   TTerminalMode Mode() const { return m_mode; }
   const std::string& Baud() const { return m_baud; }
 
@@ -159,10 +162,10 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   void UpdatePause();
 
   int m_terminal;
-  TTerminalView& m_view;
+  TTerminalView* m_view;  // never null
   TTerminalMode m_mode = TTerminalMode::User;
   std::string m_baud;
-  std::optional<TTm1DebugTable> m_tm1;
+  std::optional<TTM1DebugTable> m_tm1;
   TEchoFilter m_echo;
   TReceiveHistory m_history;
   TPauseControl m_pause{m_history};

@@ -1,22 +1,12 @@
 #pragma once
-// What batch and pipe modes run on instead of the main window: the editor pages and flows,
-// the port search list, the progress window and the debug terminals.
+// What batch and pipe modes run on instead of the main window: the shell composition with
+// the windowless prompts and no views.
 
-#include "EditorCore.h"
-#include "EditorPrompts.h"
+#include "core/EditorPrompts.h"
 
-#include "macros/MacroKeyForm.h"
-#include "macros/MacroPrompts.h"
-#include "macros/MacroSet.h"
-#include "portlist/PortMetrics.h"
-#include "ports/PortWatcher.h"
-#include "progress/ProgressForm.h"
-#include "progress/ProgressModel.h"
-#include "terminal/DebugTerminals.h"
-#include "tokenizer.h"
+#include "shell/EditorShell.h"
 
 #include <functional>
-#include <memory>
 
 class TSettings;
 
@@ -43,48 +33,14 @@ class TWindowlessPrompts : public TSilentPrompts {
 inline constexpr const char* kMismatchUnanswered =
     "No module of the program's model found; no other model was chosen.";
 
-class TWindowlessEditor : public TTerminalShell {
+class TWindowlessEditor {
  public:
   TWindowlessEditor(TSettings& settings, bool pipeMode);
-  ~TWindowlessEditor() override;
 
-  TEditorCore& Core() { return m_core; }
-  TSettings& Settings() { return m_settings; }
-  // The progress window is up for the user to close (never when nobody can see it).
-  bool ProgressShown() const { return m_progressForm.isVisible(); }
-  bool TerminalOpen(int terminal) const { return m_terminals.Exists(terminal); }
-  TProgressForm& ProgressForm() { return m_progressForm; }
-  const TProgressModel& Progress() const { return m_progress; }
-  TDebugTerminals& Terminals() { return m_terminals; }
-
-  bool PipeMode() const override { return m_pipeMode; }
-  // "&Macros..." of a terminal: the one Macro Keys window, modal.
-  void ShowMacroKeys(QWidget* terminal) override;
-  // From the tokenizer's record, which the last compile (the download's) filled.
-  TTm1DebugTable Tm1DebugTable() const override;
+  TEditorShell& Shell() { return m_shell; }
+  TEditorCore& Core() { return m_shell.Core(); }
 
  private:
-  void ShowProgress(bool downloadMode);
-  // Refresh and F6 of the progress window: the listed ports scanned again.
-  void ScanAgain();
-  // The progress window in choice mode: the chosen row, -1 when none.
-  int ChooseModule(const QString& message);
-  // Nothing is shown when prompts are suppressed or nobody can see the windows.
-  static bool Silent();
-  // A device arrived or went: scan slots on a removed port are marked, terminals told.
-  void PortEvent(TPortEventKind kind, const std::string& port);
-
-  TSettings& m_settings;
-  const bool m_pipeMode;
-  zirko::TTokenizer m_tokenizer;
-  TPortMetrics m_searchList;
-  TPortWatcher m_portWatcher;
-  TProgressModel m_progress;
-  TProgressForm m_progressForm;
-  TWindowlessPrompts m_prompts;
-  TMacroSet m_macros;
-  TDialogPrompts m_macroPrompts;
-  std::unique_ptr<TMacroKeyForm> m_macroKeys;  // made at its first showing, then kept
-  TDebugTerminals m_terminals;
-  TEditorCore m_core;
+  TWindowlessPrompts m_prompts;  // its module choice goes to the shell's progress window
+  TEditorShell m_shell;
 };

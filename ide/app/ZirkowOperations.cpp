@@ -1,8 +1,8 @@
 #include "ZirkowOperations.h"
 
-#include "WindowlessEditor.h"
+#include "shell/EditorShell.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
@@ -15,19 +15,11 @@ constexpr int kUserWaitSliceMs = 100;  // between checks for a window the user c
 
 }  // namespace
 
-// The editor core reads the same bits from the result writer's switch set.
-static_assert(shellswitch::kTokenize == kSwitchTokenize);
-static_assert(shellswitch::kIdentify == kSwitchIdentify);
-static_assert(shellswitch::kDownload == kSwitchDownload);
-static_assert(shellswitch::kUpdates == kSwitchUpdates);
-static_assert(shellswitch::kNoDebug == kSwitchNoDebug);
-static_assert(shellswitch::kNoPrompts == kSwitchNoPrompts);
-
-TZirkowOperations::TZirkowOperations(TWindowlessEditor& editor) : m_editor(editor) {}
+TZirkowOperations::TZirkowOperations(TEditorShell& shell) : m_shell(shell) {}
 
 void TZirkowOperations::Execute(const TRunState& state) {
   if (!state.ForcedPort.isEmpty())
-    m_editor.Settings().SetText(TSetting::ComPort, state.ForcedPort);
+    m_shell.Settings().SetText(TSetting::ComPort, state.ForcedPort);
   switch (Operation(state.Switches)) {
     case TOperation::Tokenize: Tokenize(state); break;
     case TOperation::Identify: Identify(state); break;
@@ -38,23 +30,23 @@ void TZirkowOperations::Execute(const TRunState& state) {
 
 // A file that cannot be opened has been reported by the opening, which ends the command.
 void TZirkowOperations::Tokenize(const TRunState& state) {
-  TEditorCore& core = m_editor.Core();
+  TEditorCore& core = m_shell.Core();
   if (!core.OpenFile(state.FileName, false)) return;
   core.TokenizeOperation(core.Pages().Active());
 }
 
 // Without /NoPrompts the user closes the progress window that shows what was found.
 void TZirkowOperations::Identify(const TRunState& state) {
-  m_editor.Core().Identify();
+  m_shell.Core().Identify();
   if (state.Switches & kSwitchNoPrompts) return;
-  while (m_editor.ProgressShown()) {
+  while (m_shell.ProgressShown()) {
     QCoreApplication::processEvents();
     QThread::msleep(kUserWaitSliceMs);
   }
 }
 
 void TZirkowOperations::Download(const TRunState& state) {
-  TEditorCore& core = m_editor.Core();
+  TEditorCore& core = m_shell.Core();
   if (!core.OpenFile(state.FileName, false)) return;
   core.Run();
   core.CloseEveryPageSilently();
@@ -62,6 +54,6 @@ void TZirkowOperations::Download(const TRunState& state) {
 
 void TZirkowOperations::WaitForFirstTerminal() {
   if (DialogsUnattended()) return;
-  while (m_editor.TerminalOpen(1))
+  while (m_shell.TerminalOpen(1))
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kUserWaitSliceMs);
 }

@@ -4,11 +4,11 @@
 
 #include "cmdline/CommandLine.h"
 
-class TWindowlessEditor;
+class TEditorShell;
 
 class TZirkowOperations {
  public:
-  explicit TZirkowOperations(TWindowlessEditor& editor);
+  explicit TZirkowOperations(TEditorShell& shell);
 
   // Applies a forced port, then runs Tokenize, Identify or Download.
   void Execute(const TRunState& state);
@@ -21,5 +21,5 @@ class TZirkowOperations {
   void Identify(const TRunState& state);
   void Download(const TRunState& state);
 
-  TWindowlessEditor& m_editor;
+  TEditorShell& m_shell;
 };

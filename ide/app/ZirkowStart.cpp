@@ -1,17 +1,18 @@
 #include "ZirkowStart.h"
 
+#include "ErrorBox.h"
 #include "WindowlessEditor.h"
 #include "ZirkowOperations.h"
 
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/ErrorBox.h"
-#include "dialogs/MsgForm.h"
 #include "pipe/EditorPipeMode.h"
-#include "resultlines/ResultLines.h"
+#include "portlist/RulesMigration.h"
+#include "report/ResultLines.h"
 #include "serial/CrashMarkers.h"
 #include "serial/Serial.h"
 #include "settings/ProductVersion.h"
 #include "settings/Settings.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ constexpr int kExitWindowUnavailable = 2;
 // The result lines are the outcome; the exit code is always 0.
 int RunBatch(TSettings& settings, const TRunState& state) {
   TWindowlessEditor editor(settings, false);
-  TZirkowOperations operations(editor);
+  TZirkowOperations operations(editor.Shell());
   operations.Execute(state);
   operations.WaitForFirstTerminal();
   return 0;
@@ -35,7 +36,7 @@ int RunBatch(TSettings& settings, const TRunState& state) {
 
 int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& context) {
   TWindowlessEditor editor(settings, true);
-  TZirkowOperations operations(editor);
+  TZirkowOperations operations(editor.Shell());
   TEditorPipeMode pipeMode(ResultWriter(), state, context);
   try {
     pipeMode.Start();
@@ -90,7 +91,7 @@ void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& s
 int RunZirkow(const QStringList& arguments) {
   const TProgramPlace place = OwnProgramPlace();
   TSettings settings;
-  settings.Start(place.Directory);
+  settings.Start(place.Directory, &MigratedSearchRules);
   InstallErrorBox(ResultWriter());
   InitMarkerFolder(kProductVersion);
   SetSerialErrorReporter(ReportSerialError);

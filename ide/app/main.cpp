@@ -1,7 +1,7 @@
 // The editor program Zirkow.
 #include "ZirkowStart.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 #include "pipe/PipeIo.h"
 
 #include <QApplication>

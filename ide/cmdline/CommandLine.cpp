@@ -2,7 +2,7 @@
 
 #include "HelpText.h"
 
-#include "settings/SettingFormats.h"
+#include "report/LenientNumber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,6 @@ struct TCheck {
   TCommandLineFailure Failure;
   const char* Text;
 };
-
-constexpr std::uint32_t kOperationSwitches =
-    kSwitchDownload | kSwitchIdentify | kSwitchTokenize;
 
 constexpr std::array<TCheck, 13> kChecks = {{
     {kSwitchUpdates, kSwitchDownload, TCheckSituation::Always,
@@ -55,7 +52,7 @@ constexpr std::array<TCheck, 13> kChecks = {{
      "/Pipe switch requires master_file option."},
     {kSwitchReadOnly, 0, TCheckSituation::PipeMode, TCommandLineFailure::UnavailableSwitch,
      "/ReadOnly"},
-    {0, kOperationSwitches, TCheckSituation::PipeMode, TCommandLineFailure::UnavailableSwitch,
+    {0, kSwitchOperations, TCheckSituation::PipeMode, TCommandLineFailure::UnavailableSwitch,
      "Any command-line without /Download, /Identify or /Tokenize"},
 }};
 
@@ -172,7 +169,7 @@ void ParseCommandLine(const QStringList& arguments, TRunState& state,
 
 TStartMode StartMode(std::uint32_t switches) {
   if (switches & kSwitchPipe) return TStartMode::Pipe;
-  if (switches & kOperationSwitches) return TStartMode::Batch;
+  if (switches & kSwitchOperations) return TStartMode::Batch;
   return TStartMode::Interactive;
 }
 

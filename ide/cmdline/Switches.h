@@ -2,7 +2,7 @@
 // The editor's command-line items: the recognition table, each item's own bit in the switch
 // set and the items it may not follow.
 
-#include "resultlines/ResultLines.h"
+#include "report/SwitchBits.h"
 
 #include <array>
 #include <cstdint>
@@ -48,17 +48,17 @@ constexpr std::uint32_t ConflictMask(TSwitchItem item) {
   return kSwitchRules[static_cast<int>(item)] >> kConflictShift;
 }
 
-inline constexpr std::uint32_t kSwitchCom = OwnBit(TSwitchItem::Com);
-inline constexpr std::uint32_t kSwitchReadOnly = OwnBit(TSwitchItem::ReadOnly);
-inline constexpr std::uint32_t kSwitchIdentify = OwnBit(TSwitchItem::Identify);
-inline constexpr std::uint32_t kSwitchDownload = OwnBit(TSwitchItem::Download);
-inline constexpr std::uint32_t kSwitchUpdates = OwnBit(TSwitchItem::Updates);
-inline constexpr std::uint32_t kSwitchNoDebug = OwnBit(TSwitchItem::NoDebug);
-inline constexpr std::uint32_t kSwitchPipe = OwnBit(TSwitchItem::Pipe);
-inline constexpr std::uint32_t kSwitchFile = OwnBit(TSwitchItem::File);
-// The result-line writer suppresses prompts by the same bits.
+// The rule words carry the shared own bits.
+static_assert(OwnBit(TSwitchItem::Com) == kSwitchCom);
+static_assert(OwnBit(TSwitchItem::ReadOnly) == kSwitchReadOnly);
 static_assert(OwnBit(TSwitchItem::Tokenize) == kSwitchTokenize);
+static_assert(OwnBit(TSwitchItem::Identify) == kSwitchIdentify);
+static_assert(OwnBit(TSwitchItem::Download) == kSwitchDownload);
+static_assert(OwnBit(TSwitchItem::Updates) == kSwitchUpdates);
+static_assert(OwnBit(TSwitchItem::NoDebug) == kSwitchNoDebug);
 static_assert(OwnBit(TSwitchItem::NoPrompts) == kSwitchNoPrompts);
+static_assert(OwnBit(TSwitchItem::Pipe) == kSwitchPipe);
+static_assert(OwnBit(TSwitchItem::File) == kSwitchFile);
 
 // Conflicts do not depend on the order of the items, only the message does.
 constexpr bool ConflictsAreSymmetric() {

@@ -2,13 +2,15 @@
 // where a model, port or language version is forced, checks and opens the project's
 // members, and reports every change as a numbered notice.
 
-#include "EditorCore.h"
+#include "DirectivePass.h"
+
+#include "EditorMessages.h"
 #include "SourceFile.h"
 
 #include "portlist/PortRules.h"
 #include "settings/Settings.h"
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,12 +51,11 @@ QString FirstSentence(const QString& text) {
   return text;
 }
 
-}  // namespace
-
 class TDirectivePass {
  public:
-  TDirectivePass(TEditorCore& core, TEditorPage* page, const TDirectiveRequest& request)
-      : m_core(core), m_page(page), m_request(request), m_text(page->Text) {}
+  TDirectivePass(const TCoreContext& core, TEditorFiles& files, TEditorPage* page,
+                 const TDirectiveRequest& request)
+      : m_core(core), m_files(files), m_page(page), m_request(request), m_text(page->Text) {}
 
   bool Run();
 
@@ -96,7 +97,8 @@ class TDirectivePass {
   QString CompleteName(const QString& listed) const;
   bool Fail(const QString& message, int mark);
 
-  TEditorCore& m_core;
+  const TCoreContext& m_core;
+  TEditorFiles& m_files;
   TEditorPage* m_page;
   TDirectiveRequest m_request;
   TTextBuffer& m_text;
@@ -109,16 +111,11 @@ class TDirectivePass {
   QStringList m_members;  // completed names, member k at index k - 1
 };
 
-bool TEditorCore::DirectivePass(TEditorPage* page, const TDirectiveRequest& request) {
-  if (!page) return false;
-  return TDirectivePass(*this, page, request).Run();
-}
-
 bool TDirectivePass::Run() {
   m_marks[kCaretMark] = {m_text.Caret(), 0};
   m_text.ClearSelection();
   if (!Scan()) return false;
-  m_core.m_project.Model = m_directiveModel;
+  m_core.Project.Model = m_directiveModel;
   ForceModel();
   if (!m_page->IsMember() && !CheckProjectFiles()) return false;
   if (m_page->IsMember() && m_fileCount > 0) return RefuseMemberList();
@@ -132,19 +129,19 @@ bool TDirectivePass::Run() {
 
 bool TDirectivePass::Scan() {
   if (m_text.Length() > zirko::kMaxSourceLength) {
-    m_core.ReportDirectiveError(m_page, m_request.Program, QString("215-") + kSourceTooLarge, 0,
-                                0);
+    ReportDirectiveError(m_core, m_page, m_request.Program,
+                         EditorMessage(TEditorMessage::SourceTooLarge), 0, 0);
     return false;
   }
-  zirko::TTokenizer& tokenizer = m_core.m_services.Tokenizer;
+  zirko::TTokenizer& tokenizer = m_core.Services.Tokenizer;
   zirko::TTokenizeRecord& record = tokenizer.Record();
   const QByteArray bytes = m_text.Text().toLatin1();
   std::copy(bytes.begin(), bytes.end(), record.Source);
   record.SourceLength = static_cast<std::int32_t>(bytes.size());
   record.Model = kNoModel;
   if (!tokenizer.Tokenize(true, true, m_request.RelaxVersionCheck)) {
-    m_core.ReportDirectiveError(m_page, m_request.Program, QString::fromLatin1(record.ErrorText),
-                                record.ErrorStart, record.ErrorLength);
+    ReportDirectiveError(m_core, m_page, m_request.Program, QString::fromLatin1(record.ErrorText),
+                         record.ErrorStart, record.ErrorLength);
     return false;
   }
   TakeDirectives(record);
@@ -209,8 +206,7 @@ void TDirectivePass::ForceModel() {
     InsertLine(0, "' {$ZIRKO " + name + "}");
     m_marks[kModelMark] = {static_cast<int>(QString("' {$ZIRKO ").size()),
                            static_cast<int>(name.size())};
-    m_notices.append("555-A ZIRKO directive has been inserted at line 1 to indicate that this "
-                     "is now a " + LongModelName(model) + " program.");
+    m_notices.append(EditorMessage(TEditorMessage::ModelInserted, LongModelName(model)));
   } else if (m_directiveModel != model) {
     QString warning;
     if (m_fileCount > 0 && !IsMultiProgramModel(model)) {
@@ -225,11 +221,11 @@ void TDirectivePass::ForceModel() {
     } else {
       Rewrite(kModelMark, name);
     }
-    m_notices.append("554-The ZIRKO directive in line " + QString::number(LineOf(kModelMark)) +
-                     " has been modified to indicate that this is now a " +
-                     LongModelName(model) + " program." + warning);
+    m_notices.append(EditorMessage(TEditorMessage::ModelChanged,
+                                   QString::number(LineOf(kModelMark)), LongModelName(model),
+                                   warning));
   }
-  m_core.m_project.Model = model;
+  m_core.Project.Model = model;
 }
 
 QString TDirectivePass::CompleteName(const QString& listed) const {
@@ -239,7 +235,7 @@ QString TDirectivePass::CompleteName(const QString& listed) const {
         m_page->FileName.isEmpty() ? QDir::currentPath() : QFileInfo(m_page->FileName).path();
     name = QDir(folder).filePath(name);
   }
-  if (QFileInfo(name).suffix().isEmpty()) name += ModelExtension(m_core.m_project.Model);
+  if (QFileInfo(name).suffix().isEmpty()) name += ModelExtension(m_core.Project.Model);
   return ExistingSpelling(QDir::cleanPath(name));
 }
 
@@ -248,14 +244,13 @@ bool TDirectivePass::CheckProjectFiles() {
   if (IsMultiProgramModel(model) && m_fileCount > 0 && !m_notices.isEmpty())
     m_notices.last() += " Since this is a multi-program project, the other project members' "
                         "ZIRKO directives will be modified as well.";
-  for (int k = 0; k < m_fileCount && IsMultiProgramModel(m_core.m_project.Model); ++k) {
+  for (int k = 0; k < m_fileCount && IsMultiProgramModel(m_core.Project.Model); ++k) {
     const int mark = kFirstFileMark + k;
     const QString name = CompleteName(TextOf(mark));
     if (!m_page->FileName.isEmpty() && QFileInfo(name) == QFileInfo(m_page->FileName))
-      return Fail("213-Program 0, \"" + m_page->FileName +
-                      "\", must not appear in the project list.",
-                  mark);
-    if (!QFileInfo(name).isFile()) return Fail("214-Program \"" + name + "\" not found.", mark);
+      return Fail(EditorMessage(TEditorMessage::Program0Listed, m_page->FileName), mark);
+    if (!QFileInfo(name).isFile())
+      return Fail(EditorMessage(TEditorMessage::ProgramNotFound, name), mark);
     m_members.append(name);
   }
   return true;
@@ -265,45 +260,42 @@ bool TDirectivePass::RefuseMemberList() {
   const TPlace& model = m_marks[kModelMark];
   const TPlace& last = m_marks[kFirstFileMark + m_fileCount - 1];
   const int start = model.Start + model.Length;
-  m_core.ReportDirectiveError(m_page, m_request.Program,
-                              "202-Expected \"}\".  Can not specify project files outside of "
-                              "project program 0.  ",
-                              start, last.Start + last.Length - start);
+  ReportDirectiveError(m_core, m_page, m_request.Program,
+                       EditorMessage(TEditorMessage::ProjectListOutside), start,
+                       last.Start + last.Length - start);
   return false;
 }
 
 bool TDirectivePass::Fail(const QString& message, int mark) {
-  m_core.ReportDirectiveError(m_page, m_request.Program, message, m_marks[mark].Start,
-                              m_marks[mark].Length);
+  ReportDirectiveError(m_core, m_page, m_request.Program, message, m_marks[mark].Start,
+                       m_marks[mark].Length);
   return false;
 }
 
 // False only in pipe mode, where the 216 line ends the reply and so the command.
 bool TDirectivePass::SettlePort() {
   const QString& port = m_request.ForcePort;
-  TProjectState& project = m_core.m_project;
+  TProjectState& project = m_core.Project;
   if (port.isEmpty()) {
     if (!Present(kPortMark)) return true;
     const QString name = TextOf(kPortMark);
-    const auto& known = m_core.m_services.PortKnown;
+    const auto& known = m_core.Services.PortKnown;
     if (!known || known(name)) {
       project.PortToScan = name;
     } else if (!m_request.Repeated) {
-      Fail("216-\"" + name + "\" is not a valid com port on this computer.", kPortMark);
-      return !m_core.m_services.PipeMode;
+      Fail(EditorMessage(TEditorMessage::PortNotValid, name), kPortMark);
+      return !m_core.Services.PipeMode;
     }
     return true;
   }
   if (Present(kPortMark) && !SamePortName(TextOf(kPortMark).toStdString(), port.toStdString())) {
     Rewrite(kPortMark, port);
-    m_notices.append("556-The PORT directive in line " + QString::number(LineOf(kPortMark)) +
-                     " has been modified to force this code to download only on " + port + ".");
+    m_notices.append(
+        EditorMessage(TEditorMessage::PortChanged, QString::number(LineOf(kPortMark)), port));
   } else if (!Present(kPortMark)) {
     const int line = Present(kVersionMark) ? LineBelow(kVersionMark) : LineBelowModelDirective();
     InsertLine(line, "' {$PORT " + port + "}");
-    m_notices.append("557-A PORT directive has been inserted at line " +
-                     QString::number(line + 1) +
-                     " to force this code to download only on " + port + ".");
+    m_notices.append(EditorMessage(TEditorMessage::PortInserted, QString::number(line + 1), port));
   }
   project.PortToScan = port;
   return true;
@@ -315,29 +307,28 @@ void TDirectivePass::ForceLanguage() {
   if (text.isEmpty()) return;
   if (Present(kVersionMark) && m_version != version) {
     Rewrite(kVersionMark, text);
-    m_notices.append("558-The TBASIC directive in line " + QString::number(LineOf(kVersionMark)) +
-                     " has been modified to compile this code using TBASIC Language version " +
-                     text + ". ");
+    m_notices.append(EditorMessage(TEditorMessage::VersionChanged,
+                                   QString::number(LineOf(kVersionMark)), text));
   } else if (!Present(kVersionMark)) {
     const int line = LineBelowModelDirective();
     InsertLine(line, "' {$TBASIC " + text + "}");
-    m_notices.append("559-A TBASIC directive has been inserted at line " +
-                     QString::number(line + 1) +
-                     " to compile this code using TBASIC Language version " + text + ". ");
+    m_notices.append(
+        EditorMessage(TEditorMessage::VersionInserted, QString::number(line + 1), text));
   }
 }
 
 void TDirectivePass::ShowNotices() {
   if (!Forced() || m_notices.isEmpty()) return;
-  if (!m_request.AskNotice && !m_core.BatchOperation()) return;
+  if (!m_request.AskNotice && !m_core.Services.Results.BatchOperation()) return;
   const bool interactive = m_core.Interactive();
   if (!m_request.DirectivesOnly && interactive)
-    m_notices.last() += "\r\n\r\nNOTE: Any error messages following this notice may be a result "
-                        "of code that is incompatible with the " +
-                        LongModelName(m_core.m_project.Model) + ".";
-  m_core.m_pages.Activate(m_page);
-  TSettings& settings = m_core.m_services.Settings;
-  TEditorPrompts& prompts = m_core.m_services.Prompts;
+    m_notices.last() +=
+        "\r\n\r\nNOTE: Any error messages following this notice may be a result "
+        "of code that is incompatible with the " +
+        LongModelName(m_core.Project.Model) + ".";
+  m_core.Pages.Activate(m_page);
+  TSettings& settings = m_core.Services.Settings;
+  TEditorPrompts& prompts = m_core.Services.Prompts;
   for (const QString& notice : m_notices) {
     if (interactive) {
       const TSetting silencer = NoticeSilencer(MessageNumber(notice));
@@ -351,24 +342,23 @@ void TDirectivePass::ShowNotices() {
         if (dontShow) settings.SetBoolean(silencer, true);
       }
     }
-    m_core.m_services.Results.WriteResultLine(TResultTag::Information, notice);
+    m_core.Services.Results.WriteResultLine(TResultTag::Information, notice);
   }
 }
 
 bool TDirectivePass::SettleModel() {
-  TProjectState& project = m_core.m_project;
+  TProjectState& project = m_core.Project;
   if (project.Model == kNoModel) {
     project.Model = ModelOfSourceExtension(m_page->FileName);
     if (project.Model == kNoModel) {
       if (m_core.Interactive()) {
-        m_core.m_services.Prompts.ErrorBox(
+        m_core.Services.Prompts.ErrorBox(
             "Please select Zirko mode (TM1, TM2, TM2A, TM2B, TM2C or TM2D) from the toolbar "
             "or the Directive menu.");
-        emit m_core.ModelMenuWanted();
+        m_core.Events.ModelMenu();
       }
-      m_core.m_services.Results.WriteResultLine(
-          TResultTag::Error,
-          QStringLiteral("217-Zirko mode undetermined.  Please enter $ZIRKO directive."));
+      m_core.Services.Results.WriteResultLine(TResultTag::Error,
+                                              EditorMessage(TEditorMessage::ModelUndetermined));
       return false;
     }
   }
@@ -379,7 +369,7 @@ bool TDirectivePass::SettleModel() {
 
 // Program 0 turned into a single-program model: its members leave the project with it.
 void TDirectivePass::EndProject() {
-  TEditorPages& pages = m_core.m_pages;
+  TEditorPages& pages = m_core.Pages;
   const QString project = m_page->Name();
   for (int i = 0; i < pages.Count(); ++i) {
     TEditorPage* page = pages.Page(i);
@@ -390,7 +380,7 @@ void TDirectivePass::EndProject() {
 }
 
 bool TDirectivePass::AssignMembers() {
-  TEditorPages& pages = m_core.m_pages;
+  TEditorPages& pages = m_core.Pages;
   const QString project = m_page->Name();
   if (m_page->Slot == kNoProgramSlot) pages.SetMembership(m_page, 0, m_page->Project);
   const auto memberNumber = [&](const TEditorPage& page) {
@@ -408,22 +398,31 @@ bool TDirectivePass::AssignMembers() {
   }
   for (int k = 0; k < m_members.size(); ++k) {
     if (pages.PageOfFile(m_members[k])) continue;
-    if (!m_core.OpenFile(m_members[k], m_text.ReadOnly(), false)) return false;
+    if (!m_files.OpenFile(m_members[k], m_text.ReadOnly(), false)) return false;
     pages.SetMembership(pages.PageOfFile(m_members[k]), k + 1, project);
   }
   return true;
 }
 
-void TEditorCore::ReportDirectiveError(TEditorPage* page, int program, const QString& message,
-                                       int start, int length) {
+}  // namespace
+
+bool RunDirectivePass(const TCoreContext& core, TEditorFiles& files, TEditorPage* page,
+                      const TDirectiveRequest& request) {
+  if (!page) return false;
+  return TDirectivePass(core, files, page, request).Run();
+}
+
+void ReportDirectiveError(const TCoreContext& core, TEditorPage* page, int program,
+                          const QString& message, int start, int length) {
   page->Text.Select(start, length);
-  m_pages.Activate(page);
+  core.Pages.Activate(page);
   const TTextPosition position = PositionOf(page->Text.Text(), start);
   const QString line = message.left(4) + "PROGRAM=" + QString::number(program) + ":" +
                        page->Name() + " START=" + QString::number(position.Line) + ":" +
                        QString::number(position.PlainOffset) + "(" +
                        QString::number(position.CrLfOffset) + ")" +
                        " LENGTH=" + QString::number(length) + " STATUS=" + message.mid(4);
-  m_services.Results.WriteResultLine(TResultTag::Error, line);
-  if (!DirectiveBoxesSuppressed()) m_services.Prompts.ErrorBox(message.mid(4));
+  core.Services.Results.WriteResultLine(TResultTag::Error, line);
+  if (!core.Services.Results.DirectiveBoxesSuppressed())
+    core.Services.Prompts.ErrorBox(message.mid(4));
 }

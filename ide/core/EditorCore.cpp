@@ -2,48 +2,14 @@
 
 #include "settings/Settings.h"
 
-#include "tokenizer.h"
-
 TEditorCore::TEditorCore(TShellServices services, QObject* parent)
-    : QObject(parent), m_services(std::move(services)) {
+    : QObject(parent),
+      m_services(std::move(services)),
+      m_context{m_services, m_pages, m_project, m_slotResults, *this},
+      m_files(m_context, [this] { return m_compiler.CompileProject(0, 0, true, {}); }),
+      m_compiler(m_context, m_files),
+      m_runFlow(m_context, m_compiler) {
   m_project.PortToScan = m_services.Settings.Text(TSetting::ComPort);
 }
 
 TEditorCore::~TEditorCore() = default;
-
-bool TEditorCore::Interactive() const { return !BatchOperation(); }
-
-bool TEditorCore::BatchOperation() const {
-  using namespace shellswitch;
-  return (m_services.Results.SwitchSet() & (kTokenize | kIdentify | kDownload)) != 0;
-}
-
-bool TEditorCore::DirectiveBoxesSuppressed() const {
-  using namespace shellswitch;
-  return m_services.Results.OutputHandle() != kInvalidHandle &&
-         (m_services.Results.SwitchSet() & (kNoPrompts | kTokenize | kDownload)) != 0;
-}
-
-void TEditorCore::ReportError(const QString& message) {
-  m_services.Results.WriteResultLine(TResultTag::Error, message);
-  if (!m_services.Results.PromptsSuppressed()) m_services.Prompts.ErrorBox(ErrorBoxText(message));
-}
-
-void TEditorCore::EmitStatus(TStatusPanel panel, const QString& text, TFlash flash) {
-  emit Status(TStatusEvent{panel, text, flash});
-}
-
-bool TEditorCore::CheckSourceSize() {
-  const TEditorPage* page = m_pages.Active();
-  if (page && page->Text.Length() <= zirko::kMaxSourceLength) return true;
-  ReportError(kSourceTooLarge);
-  return false;
-}
-
-bool TEditorCore::SwitchGiven(std::uint32_t switchBit) const {
-  return (m_services.Results.SwitchSet() & switchBit) != 0;
-}
-
-bool TEditorCore::IgnoreTM1() const { return m_services.Settings.Boolean(TSetting::IgnoreTM1); }
-
-QString TEditorCore::ComPortSetting() const { return m_services.Settings.Text(TSetting::ComPort); }

@@ -1,121 +1,30 @@
 #pragma once
-// The editor's flows without windows: page and file commands, recent files and favourite
-// directories, the directive pass, project collection and compiling the project. The main
+// The editor's flows without windows, behind one façade over its three parts: the file
+// commands and pages (TEditorFiles), the directive pass and project compile
+// (TProjectCompiler), and the Run, Identify and module choice flows (TRunFlow). The main
 // window is a view over it; batch and pipe modes drive it with TSilentPrompts.
 // Valid page pointers are those TEditorPages holds; the project state points at pages only
 // until pages are closed (collect again after that).
 
+#include "CoreContext.h"
+#include "EditorFiles.h"
 #include "EditorPages.h"
 #include "EditorPrompts.h"
+#include "ProjectCompiler.h"
+#include "RunFlow.h"
 #include "ShellModels.h"
 #include "SlotResults.h"
-
-#include "resultlines/ResultLines.h"
-#include "settings/SettingFormats.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <cstdint>
 #include <functional>
-#include <optional>
 
 class TPortMetrics;
 class TProgressModel;
-class TSettings;
-namespace zirko {
-class TTokenizer;
-}
 
-// Own bits of the command-line switches in the result writer's switch set.
-namespace shellswitch {
-inline constexpr std::uint32_t kTokenize = 0x004;
-inline constexpr std::uint32_t kIdentify = 0x008;
-inline constexpr std::uint32_t kDownload = 0x010;
-inline constexpr std::uint32_t kUpdates = 0x020;
-inline constexpr std::uint32_t kNoDebug = 0x040;
-inline constexpr std::uint32_t kNoPrompts = 0x080;
-}  // namespace shellswitch
-
-// A status the window shows in its status bar; batch and pipe modes ignore it.
-enum class TStatusPanel : int { Downloaded = 3, Result = 4 };
-enum class TFlash {
-  None,
-  Success,         // green background, white text
-  Error,           // red background, white text
-  DownloadFailed,  // yellow background, red text
-};
-struct TStatusEvent {
-  TStatusPanel Panel = TStatusPanel::Result;
-  QString Text;
-  TFlash Flash = TFlash::None;
-};
-Q_DECLARE_METATYPE(TStatusEvent)
-
-// What the shell uses besides the pages. The port check tells whether the serial port
-// search list knows a port name (for the $PORT directive, message 216).
-struct TShellServices {
-  TSettings& Settings;
-  TResultWriter& Results;
-  TEditorPrompts& Prompts;
-  zirko::TTokenizer& Tokenizer;
-  std::function<bool(const QString& port)> PortKnown;
-  // Commands come from a pipe master, whose reply ends at the first line below 501: a flow
-  // that writes such a line ends there (batch mode reports a bad $PORT and goes on).
-  bool PipeMode = false;
-};
-
-// The project of the last collection and compile.
-struct TProjectState {
-  int Model = kNoModel;  // the current model, set by the directive pass
-  int ProgramCount = 1;
-  std::array<QString, kProgramSlots> ProgramNames;
-  std::array<TEditorPage*, kProgramSlots> ProgramPages{};
-  std::array<bool, kProgramSlots> Selected{};
-  std::array<int, kProgramSlots> PacketCounts{};
-  QString PortToScan;  // "AUTO" or a port name
-};
-
-// The programs a download takes and the debug mode it needs.
-struct TSlotChoice {
-  bool Debug = false;  // some program of the project uses debug output
-  int DebugMode = 0;   // 0 none, 1 models TM2..TM2F, 2 TM1
-};
-
-// What choosing the module after a scan decided: a row of the progress grid, a new
-// tokenize for another model, or neither (cancel).
-struct TModuleOutcome {
-  int Row = -1;
-  int RetokenizeModel = kNoModel;
-  bool Cancelled() const { return Row < 0 && RetokenizeModel == kNoModel; }
-};
-
-// One directive pass (on program 0's page or a single file).
-struct TDirectiveRequest {
-  int ForceModel = kNoModel;
-  bool RelaxVersionCheck = false;
-  bool DirectivesOnly = false;  // no note about errors after the notice
-  bool AskNotice = false;       // show the "Directive Changed" notice
-  QString ForcePort;
-  int ForceLanguage = 0;        // 0, 100, 200 or 250
-  int Program = 0;              // the program's number in result lines
-  bool Repeated = false;        // program 0 again: a bad $PORT has been reported already
-};
-
-// An Open From or Save To item: a caption and its folder; a separator comes before it when
-// the group changes.
-struct TDirectoryItem {
-  QString Caption;
-  QString Directory;
-  bool SeparatorBefore = false;
-};
-
-inline constexpr int kTM1PacketCount = 255;  // what a TM1 slot reports as its packet count
-inline constexpr const char* kSourceTooLarge = "Cannot compile.  Source size exceeds 64K bytes.";
-
-class TEditorCore : public QObject {
+class TEditorCore : public QObject, private TCoreEvents {
   Q_OBJECT
 
  public:
@@ -128,105 +37,77 @@ class TEditorCore : public QObject {
   int CurrentModel() const { return m_project.Model; }
   TShellServices& Services() { return m_services; }
 
-  // Run modes, from the result writer's switch set.
-  // Neither /Tokenize nor /Download (nor /Identify): a user is looking.
-  bool Interactive() const;
-  // A batch or pipe operation runs (/Tokenize, /Identify or /Download).
-  bool BatchOperation() const;
-  // The error reporter: an "ERR:" line, then the error box unless prompts are suppressed.
-  void ReportError(const QString& message);
-
   // --- Pages and files ---
-  // New: with a plain page, or the NewFileTemplate's text when that file exists.
-  TEditorPage* NewCommand(bool plainPage = false);
-  // Opens one file into the active untitled empty page or a new page, without the
-  // directive pass (batch and pipe modes run their compile next). Errors are reported.
-  bool OpenFile(const QString& fileName, bool readOnly, bool activate = true);
-  // The Open command: with no name the open dialog; each file is opened, added to the
-  // recent files and given a directives-only compile, until one fails.
+  TEditorPage* NewCommand(bool plainPage = false) { return m_files.NewCommand(plainPage); }
+  bool OpenFile(const QString& fileName, bool readOnly, bool activate = true) {
+    return m_files.OpenFile(fileName, readOnly, activate);
+  }
   bool OpenCommand(const QString& fileName = {}, const QString& directory = {},
-                   bool readOnly = false);
-  bool Save() { return SavePage(m_pages.Active()); }
-  bool SaveAs(const QString& directory = {}) { return SavePageAs(m_pages.Active(), directory); }
-  bool SavePage(TEditorPage* page);
-  bool SavePageAs(TEditorPage* page, const QString& directory = {});
-  // Closes one page, asking about unsaved changes when ask; false when it was kept.
-  bool ClosePage(TEditorPage* page, bool ask, bool createWhenNone);
-  // The Close command: the active page, or its whole project after the project question.
-  bool CloseCommand();
-  // Close All: project by project until none is left (then one untitled page) or one is
-  // kept.
-  bool CloseAll() { return CloseAllPages(true); }
-  // Without a new page afterwards.
-  bool CloseAllPages(bool createAfter);
-  // Exit and the window's close box: with two or more pages the "Confirm Exit" question
-  // (unless DontShowMultiMsg), then every page closed; false when the user keeps one.
-  bool CloseForExit();
-  // Files dropped from the desktop: sorted by name without regard to case and opened one by
-  // one until one fails; a name that does not exist ends it with an error.
-  bool OpenDropped(QStringList fileNames);
-  // Batch and pipe modes: the page's whole project without questions; one untitled page is
-  // left when no page remains.
-  void CloseProjectSilently(TEditorPage* page);
-  // Batch and pipe modes after a command: every page without questions, then one untitled
-  // page (a retokenize for TM1 or TM2 leaves former members outside the project).
-  void CloseEveryPageSilently();
+                   bool readOnly = false) {
+    return m_files.OpenCommand(fileName, directory, readOnly);
+  }
+  bool Save() { return m_files.SavePage(m_pages.Active()); }
+  bool SaveAs(const QString& directory = {}) {
+    return m_files.SavePageAs(m_pages.Active(), directory);
+  }
+  bool SavePage(TEditorPage* page) { return m_files.SavePage(page); }
+  bool SavePageAs(TEditorPage* page, const QString& directory = {}) {
+    return m_files.SavePageAs(page, directory);
+  }
+  bool ClosePage(TEditorPage* page, bool ask, bool createWhenNone) {
+    return m_files.ClosePage(page, ask, createWhenNone);
+  }
+  bool CloseCommand() { return m_files.CloseCommand(); }
+  bool CloseAll() { return m_files.CloseAllPages(true); }
+  bool CloseAllPages(bool createAfter) { return m_files.CloseAllPages(createAfter); }
+  bool CloseForExit() { return m_files.CloseForExit(); }
+  bool OpenDropped(QStringList fileNames) { return m_files.OpenDropped(std::move(fileNames)); }
+  void CloseProjectSilently(TEditorPage* page) { m_files.CloseProjectSilently(page); }
+  void CloseEveryPageSilently() { m_files.CloseEveryPageSilently(); }
 
-  // --- Recent files and favourite directories (settings File01.., FavoriteDirectory01..) ---
-  QStringList RecentFiles() const;
-  void AddRecentFile(const QString& fileName);
-  void RemoveRecentFile(const QString& fileName);
-  QList<TFavouriteDirectory> Favourites() const;
-  // Asks for the directory when none is given and then for a name; false when full or
-  // cancelled.
-  bool AddFavourite(const QString& directory = {});
-  void MoveFavourite(int from, int to);
-  void DeleteFavourite(int index);
-  // The Open From and Save To items.
-  QList<TDirectoryItem> DirectoryItems() const;
+  // --- Recent files and favourite directories ---
+  QStringList RecentFiles() const { return m_files.RecentFiles(); }
+  void AddRecentFile(const QString& fileName) { m_files.AddRecentFile(fileName); }
+  void RemoveRecentFile(const QString& fileName) { m_files.RemoveRecentFile(fileName); }
+  QList<TFavouriteDirectory> Favourites() const { return m_files.Favourites(); }
+  bool AddFavourite(const QString& directory = {}) { return m_files.AddFavourite(directory); }
+  void MoveFavourite(int from, int to) { m_files.MoveFavourite(from, to); }
+  void DeleteFavourite(int index) { m_files.DeleteFavourite(index); }
+  QList<TDirectoryItem> DirectoryItems() const { return m_files.DirectoryItems(); }
 
   // --- Directives, project and compile ---
-  // The directive pass on a page.
-  bool DirectivePass(TEditorPage* page, const TDirectiveRequest& request);
-  // Fills the project state for a page (program 0 and, for TM2A..TM2F, its members).
-  void CollectProject(TEditorPage* page);
-  // Compile the project: directive passes on program 0 and each program, and unless
-  // directivesOnly a tokenize of each into the slot results. Port names may carry "&".
+  bool DirectivePass(TEditorPage* page, const TDirectiveRequest& request) {
+    return m_compiler.DirectivePass(page, request);
+  }
+  void CollectProject(TEditorPage* page) { m_compiler.CollectProject(page); }
   bool CompileProject(int forceModel, int forceLanguage, bool directivesOnly,
-                      QString forcePort);
-  // The active page holds less than 64K characters; otherwise the error is reported.
-  bool CheckSourceSize();
-  // Check Syntax: size check, directives-only compile, symbol refresh, tokenizing compile.
-  bool CheckSyntax();
-  // The Directive menu and the toolbar's model and language buttons.
-  bool ForceModel(int model);
-  bool ForceLanguage(int version);
-  bool ForcePort(const QString& port);
-  // Marks the project programs to download by the DownloadMode preference ("Modified",
-  // "All", "Current"); with "Modified" and every page downloaded, the active page's
-  // program. Reads the debug flags from the slot results.
-  TSlotChoice SelectSlots();
+                      const QString& forcePort) {
+    return m_compiler.CompileProject(forceModel, forceLanguage, directivesOnly, forcePort);
+  }
+  bool CheckSourceSize() { return m_compiler.CheckSourceSize(); }
+  bool CheckSyntax() { return m_compiler.CheckSyntax(); }
+  bool ForceModel(int model) { return m_compiler.ForceModel(model); }
+  bool ForceLanguage(int version) { return m_compiler.ForceLanguage(version); }
+  bool ForcePort(const QString& port) { return m_compiler.ForcePort(port); }
+  TSlotChoice SelectSlots() { return m_compiler.SelectSlots(); }
+  bool TokenizeOperation(TEditorPage* page) { return m_compiler.TokenizeOperation(page); }
+
   // --- Run and Identify, over the port search list and the progress window's model ---
-  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress);
+  // The debug terminals (their hooks) are those whose ports scans and downloads may borrow.
+  void SetCommunication(TPortMetrics* searchList, TProgressModel* progress,
+                        TTerminalHooks terminals = {}) {
+    m_runFlow.SetCommunication(searchList, progress, std::move(terminals));
+  }
   // Opens or reuses debug terminal `place` (1..4) on the download's port for the model,
   // brought to the front when the program uses debug output; without it the port is closed
   // after the final byte.
-  std::function<void(int place, int model, bool bringToFront)> OpenTerminal;
-  // Run: compile, find the module (retokenizing for another model when chosen), download
-  // the selected programs. True when the last download succeeded.
-  bool Run();
-  // Scans the listed ports (target "AUTO") or the one port into the progress window's rows,
-  // looking for modules of the model (kNoModel: any). False when scanning cannot start.
-  bool Scan(int model, const QString& target);
-  // Identify: scan the ComPort preference's port (or the search list for "AUTO"); batch
-  // identify ends with "302-" or "353-".
-  bool Identify();
-  // Choosing the module after a scan of the current model; noRetokenize for the pot
-  // scaling tool.
-  TModuleOutcome ChooseModule(bool noRetokenize);
-  // Batch and pipe Tokenize on an opened file's page: one tokenizing compile, "401-" when
-  // every program succeeded, then the project closed without questions.
-  bool TokenizeOperation(TEditorPage* page);
+  void SetTerminalOpener(std::function<void(int place, int model, bool bringToFront)> open) {
+    m_runFlow.OpenTerminal = std::move(open);
+  }
+  bool Run() { return m_runFlow.Run(); }
+  bool Scan(int model, const QString& target) { return m_runFlow.Scan(model, target); }
+  bool Identify() { return m_runFlow.Identify(); }
+  TModuleOutcome ChooseModule(bool noRetokenize) { return m_runFlow.ChooseModule(noRetokenize); }
 
  signals:
   void Status(const TStatusEvent& event);
@@ -239,38 +120,17 @@ class TEditorCore : public QObject {
   void ProgressWanted(bool downloadMode);
 
  private:
-  friend class TDirectivePass;
-
-  bool OpenOne(const QString& fileName, bool readOnly, bool activate);
-  bool WritePage(TEditorPage* page, const QString& fileName);
-  TSaveAsRequest SaveAsRequestOf(const TEditorPage& page, const QString& directory);
-  int ModelOfText(const QString& text);
-  void ResetProject(TEditorPage* page);
-  // The collection; withMembers takes the pages that name program 0 as their project.
-  void CollectPrograms(TEditorPage* page, bool withMembers);
-  // Project pages from the last program down to program 0, found by their membership (the
-  // current model may be another file's, from a later pass).
-  QList<TEditorPage*> ProjectPagesDownward(TEditorPage* page);
-  bool CloseProjectPages(const QList<TEditorPage*>& pages, bool ask);
-  bool TokenizeProgram(int program, TEditorPage* page);
-  // The program number of the active page in the collected project, 0 when it has none.
-  int ActiveProgram() const;
-  bool DirectiveBoxesSuppressed() const;
-  void ReportDirectiveError(TEditorPage* page, int program, const QString& message, int start,
-                            int length);
-  void EmitStatus(TStatusPanel panel, const QString& text, TFlash flash);
-  TModuleOutcome FindModule();
-  void CloseProgressUnlessIdentifying();
-  bool Download(int row);
-  void SlotDownloaded(int slot, bool ok);
-  bool SwitchGiven(std::uint32_t switchBit) const;
-  bool IgnoreTM1() const;
-  QString ComPortSetting() const;
+  void StatusChanged(const TStatusEvent& event) override { emit Status(event); }
+  void SymbolRefresh() override { emit SymbolRefreshWanted(); }
+  void ModelMenu() override { emit ModelMenuWanted(); }
+  void ProgressShown(bool downloadMode) override { emit ProgressWanted(downloadMode); }
 
   TShellServices m_services;
   TEditorPages m_pages;
   TProjectState m_project;
   TSlotResults m_slotResults;
-  TPortMetrics* m_searchList = nullptr;
-  TProgressModel* m_progress = nullptr;
+  TCoreContext m_context;
+  TEditorFiles m_files;
+  TProjectCompiler m_compiler;
+  TRunFlow m_runFlow;
 };

@@ -1,13 +1,16 @@
-// The Run and Identify flows of TEditorCore: scans through the progress window's model,
-// choosing the module, and the download of the selected programs.
+// The Run and Identify flows: scans through the progress window's model, choosing the
+// module, and the download of the selected programs.
 
-#include "EditorCore.h"
+#include "RunFlow.h"
+
+#include "EditorMessages.h"
 #include "RetokenizeModel.h"
 
-#include "Download.h"
+#include "download/Download.h"
 #include "portlist/PortMetrics.h"
-#include "PortScan.h"
+#include "identify/PortScan.h"
 #include "progress/ProgressModel.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -39,28 +42,34 @@ TKindCounts CountModules(const TProgressModel& progress) {
 
 }  // namespace
 
-void TEditorCore::SetCommunication(TPortMetrics* searchList, TProgressModel* progress) {
+TRunFlow::TRunFlow(const TCoreContext& core, TProjectCompiler& compiler)
+    : m_core(core), m_compiler(compiler) {}
+
+void TRunFlow::SetCommunication(TPortMetrics* searchList, TProgressModel* progress,
+                                TTerminalHooks terminals) {
   m_searchList = searchList;
   m_progress = progress;
+  m_terminals = std::move(terminals);
 }
 
-bool TEditorCore::Scan(int model, const QString& target) {
+bool TRunFlow::Scan(int model, const QString& target) {
   m_progress->RebuildRows(ListedPorts(*m_searchList));
   TPortScanner scanner(*m_searchList, *m_progress);
   scanner.SetTarget(target.toStdString());
-  scanner.SetIgnoreTM1(IgnoreTM1());
+  scanner.SetTerminalHooks(m_terminals);
+  scanner.SetIgnoreTM1(m_core.Services.Settings.Boolean(TSetting::IgnoreTM1));
   scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
-    return m_services.Prompts.CommunicationError(message, number);
+    return m_core.Services.Prompts.CommunicationError(message, number);
   });
   return scanner.ScanPorts(ModuleModel(model));
 }
 
-void TEditorCore::CloseProgressUnlessIdentifying() {
-  if (!SwitchGiven(shellswitch::kIdentify)) m_progress->RequestClose();
+void TRunFlow::CloseProgressUnlessIdentifying() {
+  if (!m_core.Services.Results.SwitchGiven(kSwitchIdentify)) m_progress->RequestClose();
 }
 
-TModuleOutcome TEditorCore::ChooseModule(bool noRetokenize) {
-  const int model = m_project.Model;
+TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
+  const int model = m_core.Project.Model;
   const TKindCounts counts = CountModules(*m_progress);
   int found = 0;
   int matching = 0;
@@ -76,100 +85,99 @@ TModuleOutcome TEditorCore::ChooseModule(bool noRetokenize) {
   for (int kind = 1; kind <= kIdentifiedKindCount; ++kind) found += counts[kind];
   const QString longName = LongModelName(model);
   if (found == 0) {
-    m_services.Results.WriteResultLine(TResultTag::Error,
-                                       QStringLiteral("302-No BASIC Zirkos found."));
-    if (!m_services.Results.PromptsSuppressed()) {
-      const QString port = m_project.PortToScan;
+    WriteIdentifyOutcome(false);
+    if (!m_core.Services.Results.PromptsSuppressed()) {
+      const QString port = m_core.Project.PortToScan;
       const bool single = port.compare(kAuto, Qt::CaseInsensitive) != 0;
-      m_services.Prompts.CommunicationError(
+      m_core.Services.Prompts.CommunicationError(
           "No BASIC Zirkos found" + (single ? " on port " + port : QString()) + ".", 0);
     }
     CloseProgressUnlessIdentifying();
     return {};
   }
   if (matching == 0) {
-    const bool batchIdentify = SwitchGiven(shellswitch::kIdentify);
+    const bool batchIdentify = m_core.Services.Results.SwitchGiven(kSwitchIdentify);
     if (noRetokenize || batchIdentify) {
       if (batchIdentify && !noRetokenize)
-        m_services.Results.WriteResultLine(TResultTag::Event,
-                                           QStringLiteral("353-One or more BASIC Zirkos found."));
+        WriteIdentifyOutcome(true);
       else
-        ReportError("303-No " + longName + " found.");
+        m_core.ReportError(EditorMessage(TEditorMessage::NoModuleOfModel, longName));
       outcome = {};
     } else {
       TRetokenizeModel dialog;
       dialog.Prepare(model, counts);
-      outcome = {-1, ModelOfRetokenizeResult(m_services.Prompts.ModuleMismatch(dialog))};
+      outcome = {-1, ModelOfRetokenizeResult(m_core.Services.Prompts.ModuleMismatch(dialog))};
     }
     CloseProgressUnlessIdentifying();
     return outcome;
   }
   if (matching > 1) {
     m_progress->RequestClose();
-    if (SwitchGiven(shellswitch::kNoPrompts)) {
-      m_services.Results.WriteResultLine(
-          TResultTag::Error,
-          QStringLiteral("306-Duplicate devices found.  Select COM port of desired unit."));
+    if (m_core.Services.Results.SwitchGiven(kSwitchNoPrompts)) {
+      m_core.Services.Results.WriteResultLine(TResultTag::Error,
+                                              EditorMessage(TEditorMessage::DuplicateModules));
       return {};
     }
-    m_services.Results.WriteResultLine(TResultTag::Event,
-                                       QStringLiteral("501-Duplicate devices found."));
-    const int row = m_services.Prompts.ChooseModule(
-        "There is more than one " + longName + " connected to your computer. Please click on "
+    m_core.Services.Results.WriteResultLine(TResultTag::Event,
+                                            EditorMessage(TEditorMessage::DuplicateModulesFound));
+    const int row = m_core.Services.Prompts.ChooseModule(
+        "There is more than one " + longName +
+        " connected to your computer. Please click on "
         "the desired unit from the list below and click the download button.");
     if (row < 0 || row >= m_progress->RowCount() || !m_progress->Choosable(row)) {
-      m_services.Results.WriteResultLine(TResultTag::Event,
-                                         QStringLiteral("351-User cancelled device selection."));
+      m_core.Services.Results.WriteResultLine(TResultTag::Event,
+                                              EditorMessage(TEditorMessage::SelectionCancelled));
       return {};
     }
-    m_services.Results.WriteResultLine(
-        TResultTag::Event, "502-User selected device on " + PortOfRow(*m_progress, row) + ".");
-    emit ProgressWanted(true);
+    m_core.Services.Results.WriteResultLine(
+        TResultTag::Event,
+        EditorMessage(TEditorMessage::ModuleSelected, PortOfRow(*m_progress, row)));
+    m_core.Events.ProgressShown(true);
     return {row, kNoModel};
   }
   m_progress->ScrollToRow(outcome.Row);
   return outcome;
 }
 
-TModuleOutcome TEditorCore::FindModule() {
+TModuleOutcome TRunFlow::FindModule() {
   for (;;) {
-    emit ProgressWanted(true);
-    if (!Scan(m_project.Model, m_project.PortToScan)) {
+    m_core.Events.ProgressShown(true);
+    if (!Scan(m_core.Project.Model, m_core.Project.PortToScan)) {
       CloseProgressUnlessIdentifying();
       return {};
     }
     const TModuleOutcome outcome = ChooseModule(false);
     if (outcome.RetokenizeModel == kNoModel) return outcome;
-    if (!CompileProject(outcome.RetokenizeModel, 0, false, {})) return {};
+    if (!m_compiler.CompileProject(outcome.RetokenizeModel, 0, false, {})) return {};
   }
 }
 
-void TEditorCore::SlotDownloaded(int slot, bool ok) {
-  TEditorPage* page = m_project.ProgramPages[slot];
+void TRunFlow::SlotDownloaded(int slot, bool ok) {
+  TEditorPage* page = m_core.Project.ProgramPages[slot];
   if (!page) return;
   if (ok) {
-    m_pages.SetDownloaded(page, true);
-    if (Interactive()) {
-      EmitStatus(TStatusPanel::Downloaded, QStringLiteral("Downloaded"), TFlash::None);
-      EmitStatus(TStatusPanel::Result, QStringLiteral("Tokenize/Download Successful"),
-                 TFlash::Success);
+    m_core.Pages.SetDownloaded(page, true);
+    if (m_core.Interactive()) {
+      m_core.EmitStatus(TStatusPanel::Downloaded, QStringLiteral("Downloaded"), TFlash::None);
+      m_core.EmitStatus(TStatusPanel::Result, QStringLiteral("Tokenize/Download Successful"),
+                        TFlash::Success);
     }
     return;
   }
-  m_pages.Activate(page);
+  m_core.Pages.Activate(page);
   for (int later = slot; later < kProgramSlots; ++later)
-    if (TEditorPage* program = m_project.ProgramPages[later])
-      m_pages.SetDownloaded(program, false);
-  if (Interactive()) {
-    EmitStatus(TStatusPanel::Downloaded, QString(), TFlash::None);
-    EmitStatus(TStatusPanel::Result, QStringLiteral("Tokenize Successful, Download Failed"),
-               TFlash::DownloadFailed);
+    if (TEditorPage* program = m_core.Project.ProgramPages[later])
+      m_core.Pages.SetDownloaded(program, false);
+  if (m_core.Interactive()) {
+    m_core.EmitStatus(TStatusPanel::Downloaded, QString(), TFlash::None);
+    m_core.EmitStatus(TStatusPanel::Result, QStringLiteral("Tokenize Successful, Download Failed"),
+                      TFlash::DownloadFailed);
   }
 }
 
-bool TEditorCore::Download(int row) {
-  const int model = m_project.Model;
-  const TSlotChoice choice = SelectSlots();
+bool TRunFlow::Download(int row) {
+  const int model = m_core.Project.Model;
+  const TSlotChoice choice = m_compiler.SelectSlots();
   std::vector<TSlotProgram> programs(kProgramSlots);
   std::vector<TProgramEntry> bars;
   TDownloadRequest request;
@@ -178,22 +186,23 @@ bool TEditorCore::Download(int row) {
   request.Model = ModuleModel(model);
   request.VersionText = m_progress->Cell(row, TProgressColumn::Version).toStdString();
   request.NeedsTerminal = choice.Debug;
-  request.TerminalSuppressed = SwitchGiven(shellswitch::kNoDebug);
+  request.TerminalSuppressed = m_core.Services.Results.SwitchGiven(kSwitchNoDebug);
   for (int slot = 0; slot < kProgramSlots; ++slot) {
-    const TEditorPage* page = m_project.ProgramPages[slot];
+    const TEditorPage* page = m_core.Project.ProgramPages[slot];
     if (!page) continue;
-    const TSlotResult& result = m_slotResults.At(model, slot);
+    const TSlotResult& result = m_core.SlotResults.At(model, slot);
     TSlotProgram& program = programs[slot];
     program.DebugFlag = result.DebugFlag != 0;
     program.PacketCount = result.PacketCount;
     std::copy_n(result.Packets, program.Packets.size(), program.Packets.begin());
     bars.resize(slot + 1);
-    bars[slot] = {page->ShortName(), m_project.PacketCounts[slot]};
-    if (m_project.Selected[slot]) request.Programs.push_back({slot, &program});
+    bars[slot] = {page->ShortName(), m_core.Project.PacketCounts[slot]};
+    if (m_core.Project.Selected[slot]) request.Programs.push_back({slot, &program});
   }
   m_progress->AssignProgressBars(bars);
-  m_progress->SetProgressLines(SwitchGiven(shellswitch::kUpdates));
+  m_progress->SetProgressLines(m_core.Services.Results.SwitchGiven(kSwitchUpdates));
   TDownloadHooks hooks;
+  hooks.Terminals = m_terminals;
   hooks.SlotDone = [this](int slot, bool ok) { SlotDownloaded(slot, ok); };
   if (OpenTerminal)
     hooks.OpenTerminal = [this, debug = choice.DebugMode != 0](int place, TModuleModel module) {
@@ -202,11 +211,11 @@ bool TEditorCore::Download(int row) {
   return RunDownload(request, *m_progress, hooks);
 }
 
-bool TEditorCore::Run() {
-  if (!m_searchList || !m_progress || !CheckSourceSize()) return false;
-  if (!CompileProject(0, 0, true, {})) return false;
-  emit SymbolRefreshWanted();
-  if (!CompileProject(0, 0, false, {})) return false;
+bool TRunFlow::Run() {
+  if (!m_searchList || !m_progress || !m_compiler.CheckSourceSize()) return false;
+  if (!m_compiler.CompileProject(0, 0, true, {})) return false;
+  m_core.Events.SymbolRefresh();
+  if (!m_compiler.CompileProject(0, 0, false, {})) return false;
   const TModuleOutcome outcome = FindModule();
   if (outcome.Cancelled()) return false;
   const bool downloaded = Download(outcome.Row);
@@ -214,18 +223,22 @@ bool TEditorCore::Run() {
   return downloaded;
 }
 
-bool TEditorCore::Identify() {
+bool TRunFlow::Identify() {
   if (!m_searchList || !m_progress) return false;
-  emit ProgressWanted(false);
-  if (!Scan(kNoModel, ComPortSetting())) return false;
-  if (!SwitchGiven(shellswitch::kIdentify)) return true;
+  m_core.Events.ProgressShown(false);
+  if (!Scan(kNoModel, m_core.Services.Settings.Text(TSetting::ComPort))) return false;
+  if (!m_core.Services.Results.SwitchGiven(kSwitchIdentify)) return true;
   const TKindCounts counts = CountModules(*m_progress);
   const bool found = std::any_of(counts.begin(), counts.end(), [](int n) { return n > 0; });
-  if (found)
-    m_services.Results.WriteResultLine(TResultTag::Event,
-                                       QStringLiteral("353-One or more BASIC Zirkos found."));
-  else
-    m_services.Results.WriteResultLine(TResultTag::Error,
-                                       QStringLiteral("302-No BASIC Zirkos found."));
+  WriteIdentifyOutcome(found);
   return found;
+}
+
+void TRunFlow::WriteIdentifyOutcome(bool found) {
+  if (found)
+    m_core.Services.Results.WriteResultLine(TResultTag::Event,
+                                            EditorMessage(TEditorMessage::ModulesFound));
+  else
+    m_core.Services.Results.WriteResultLine(TResultTag::Error,
+                                            EditorMessage(TEditorMessage::NoModuleFound));
 }

@@ -3,7 +3,7 @@
 // slot (0..7), allocated once. Download, memory map, object code and pot scaling read these,
 // never the tokenizer's record.
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@ struct TSlotResult {
   std::uint8_t EEPROM[zirko::kEepromSize] = {};
   std::uint8_t EEPROMFlags[zirko::kEepromSize] = {};
   std::uint8_t VarCounts[zirko::kVarSizeCount] = {};
-  std::uint8_t TM1Usage[zirko::kTm1UsageSize] = {};
+  std::uint8_t TM1Usage[zirko::kTM1UsageSize] = {};
   std::uint8_t PacketCount = 0;
   std::uint8_t Packets[zirko::kPacketsSize] = {};
 };

@@ -5,7 +5,7 @@
 #include "PipeMaster.h"
 
 #include "cmdline/CommandLine.h"
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 #include <QString>
 

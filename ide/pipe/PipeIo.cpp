@@ -2,7 +2,7 @@
 
 #include "PipeConstants.h"
 
-#include "resultlines/ResultLines.h"
+#include "report/ResultLines.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // True when the handle can be read (or has failed); false when idle gave up.
 bool WaitReadable(int handle, const std::function<bool()>& idle) {
@@ -60,9 +60,9 @@ QStringList SplitCommandWords(QByteArrayView text) {
   QStringList words;
   qsizetype at = 0;
   while (at < text.size()) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
+    while (at < text.size() && IsWhiteSpace(text[at])) ++at;
     const qsizetype start = at;
-    while (at < text.size() && !IsBlank(text[at])) ++at;
+    while (at < text.size() && !IsWhiteSpace(text[at])) ++at;
     if (at > start) words << QString::fromUtf8(text.sliced(start, at - start));
   }
   return words;

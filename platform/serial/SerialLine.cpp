@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "SerialConstants.h"
+#include "report/LenientNumber.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ bool SetStandardBaud(termios& t, long long rate) {
 }
 
 }  // namespace
-
-long long LenientNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && !(text[i] >= '0' && text[i] <= '9') && text[i] != '-') ++i;
-  return std::strtoll(std::string(text.substr(i)).c_str(), nullptr, 10);
-}
 
 long long ApplyLineSettings(termios& t, std::string_view baud, std::string_view parity,
                             std::string_view dataBits) {

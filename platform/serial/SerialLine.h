@@ -5,9 +5,6 @@
 
 struct termios;
 
-// Lenient number: skips to the first digit or "-" and reads a 64-bit integer; 0 when none.
-long long LenientNumber(std::string_view text);
-
 // Raw mode flag by flag, one stop bit, no flow control, no parity checking; even parity when
 // the parity text is "EVEN" in any case; data bits 7 or 8, else the current ones; a baud
 // below 110 keeps the current rate. Returns a rate that has no B constant and needs

@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "resultlines/ResultLines.h"
+#include "TestCoreApplication.h"
+#include "report/ResultLines.h"
 
 void EnsureQtApp() {
-  static int argc = 1;
-  static char name[] = "comm_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  test::CoreApp();
 }
 
 TSimPorts::TSimPorts() = default;

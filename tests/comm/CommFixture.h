@@ -30,7 +30,7 @@ class TSimPorts {
   void PlugBackIn(int index);
 
  private:
-  TTempDir m_dir;
+  TTempFolder m_dir;
   std::vector<std::unique_ptr<TSimProcess>> m_sims;
   std::vector<std::string> m_lines;
   std::vector<std::vector<std::string>> m_args;  // per simulator

@@ -1,17 +1,19 @@
 #include "SimProcess.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -73,7 +75,7 @@ TSimProcess::TSimProcess(const std::vector<std::string>& args,
                          const std::vector<std::string>& env) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe failed";
+    std::perror("zirko-sim: pipe");
     return;
   }
   std::vector<std::string> all{"--portmap"};
@@ -84,7 +86,8 @@ TSimProcess::TSimProcess(const std::vector<std::string>& args,
   close(out[0]);
   std::istringstream in(m_line);
   in >> m_portName >> m_devicePath;
-  if (m_devicePath.empty()) ADD_FAILURE() << "zirko-sim printed no port line: '" << m_line << "'";
+  if (m_devicePath.empty())
+    std::fprintf(stderr, "zirko-sim printed no port line: '%s'\n", m_line.c_str());
 }
 
 TSimProcess::~TSimProcess() { Stop(); }
@@ -219,19 +222,3 @@ std::vector<TBytes> PacketsOfImage(const TBytes& image) {
   return packets;
 }
 
-TTempDir::TTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zirko-test-XXXXXX").string();
-  if (mkdtemp(pattern.data())) m_path = pattern;
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}

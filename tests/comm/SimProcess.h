@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include "TempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,16 +71,4 @@ TBytes MakePacket(const TBytes& image, int block);
 // The packets of every block of a 2048-byte image that holds a byte other than 0.
 std::vector<TBytes> PacketsOfImage(const TBytes& image);
 
-// A fresh empty folder under the system's temporary folder, removed on destruction.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
-
-// Reads a whole file; empty when it cannot be read.
-std::string ReadFileText(const std::string& path);
+using test::TTempFolder;

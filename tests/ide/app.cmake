@@ -8,6 +8,14 @@ if(NOT ZIRKO_CORE_ONLY)
     ZIRKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(test_zirkow Zirkow zirko_test_pipe_master EditorConsole)
 
+  zirko_add_test(NAME test_retokenize_form
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/RetokenizeFormTest.cpp
+    LIBS zirko_app Qt6::Test)
+
+  zirko_add_test(NAME test_error_box
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/ErrorBoxTest.cpp
+    LIBS zirko_app)
+
   zirko_add_test(NAME test_windowless_prompts
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/WindowlessPromptsTest.cpp
     LIBS zirko_app zirko_test_comm Qt6::Test)

@@ -1,2 +1,2 @@
-zirko_add_fuzz_replay(TARGET tokenizer SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay_test.cpp
-  LIBS zirko_tokenizer)
+zirko_add_fuzz_replay(TARGET tokenizer CHECK CheckTokenizerInput SEEDS seeds MIN_SEEDS 101
+  LIBS zirko_tokenizer_internals)

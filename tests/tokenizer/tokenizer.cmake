@@ -1,16 +1,16 @@
 zirko_add_test(NAME test_tokenizer
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/directives_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/driver_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/elements_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/messages_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/reserved_words_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/scanner_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/symbols_test.cpp
-  LIBS zirko_tokenizer)
+    ${CMAKE_CURRENT_LIST_DIR}/DirectivesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DriverTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ElementsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessagesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReservedWordsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScannerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SymbolsTest.cpp
+  LIBS zirko_tokenizer_internals)
 
 zirko_add_test(NAME test_zirko_tokenize
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/zirko_tokenize_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZirkoTokenizeTest.cpp
   LIBS zirko_tokenize_cli)
 target_compile_definitions(test_zirko_tokenize PRIVATE
   ZIRKO_TOKENIZE_BIN="$<TARGET_FILE:zirko-tokenize>")

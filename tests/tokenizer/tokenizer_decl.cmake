@@ -1,6 +1,6 @@
 zirko_add_test(NAME test_tokenizer_decl
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/constant_eval_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/declarations_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/stream_test.cpp
-  LIBS zirko_tokenizer)
+    ${CMAKE_CURRENT_LIST_DIR}/ConstantEvalTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeclarationsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StreamTest.cpp
+  LIBS zirko_tokenizer_internals)

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "models.h"
+#include "tokenizer/models.h"
 #include "options.h"
 #include "report.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::cli {
 namespace {
@@ -81,7 +81,7 @@ int RunCompile(const TOptions& options) {
   TTokenizer tokenizer;
   const bool succeeded = Compile(tokenizer, options, text);
   const std::string report =
-      options.Format == EFormat::Json
+      options.Format == TFormat::Json
           ? FormatCompileJson(tokenizer.Record(), text)
           : FormatCompileText(tokenizer.Record(), options.File, text, options.DirectivesOnly);
   std::fputs(report.c_str(), stdout);
@@ -94,7 +94,7 @@ int RunReservedWords(const TOptions& options) {
   record.Model = options.Model;
   record.Version = options.Version ? options.Version : ModelFacts(options.Model)->DefaultVersion;
   const bool succeeded = tokenizer.GetReservedWords();
-  if (options.Format == EFormat::Json) {
+  if (options.Format == TFormat::Json) {
     std::fputs(FormatWordsJson(record).c_str(), stdout);
   } else if (succeeded) {
     std::fputs(FormatWordsText(record).c_str(), stdout);

@@ -1,7 +1,7 @@
 #include "options.h"
 
-#include "models.h"
-#include "tokenizer.h"
+#include "tokenizer/models.h"
+#include "tokenizer/tokenizer.h"
 
 namespace zirko::cli {
 
@@ -14,7 +14,7 @@ const char* const kUsageText =
 namespace {
 
 std::uint8_t ParseModel(const std::string& name) {
-  const EModel model = ModelByName(name);
+  const TModel model = ModelByName(name);
   if (model == mdNone) throw EUsageError("unknown model '" + name + "'");
   return model;
 }
@@ -26,9 +26,9 @@ std::int32_t ParseVersion(const std::string& text) {
   throw EUsageError("unknown TBASIC version '" + text + "' (1.0, 2.0 or 2.5)");
 }
 
-EFormat ParseFormat(const std::string& text) {
-  if (text == "text") return EFormat::Text;
-  if (text == "json") return EFormat::Json;
+TFormat ParseFormat(const std::string& text) {
+  if (text == "text") return TFormat::Text;
+  if (text == "json") return TFormat::Json;
   throw EUsageError("unknown format '" + text + "' (text or json)");
 }
 

@@ -8,7 +8,7 @@
 
 namespace zirko::cli {
 
-enum class EFormat { Text, Json };
+enum class TFormat { Text, Json };
 
 struct TOptions {
   std::string File;
@@ -18,7 +18,7 @@ struct TOptions {
   bool DirectivesOnly = false;
   bool ReservedWords = false;
   bool Help = false;
-  EFormat Format = EFormat::Text;
+  TFormat Format = TFormat::Text;
 };
 
 // A command line that does not fit the usage.

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "models.h"
+#include "tokenizer/models.h"
 
 namespace zirko::cli {
 namespace {
@@ -30,7 +30,7 @@ std::string ModelName(std::uint8_t model) {
   return facts ? std::string(facts->Name) : std::string();
 }
 
-bool IsTm1(const TTokenizeRecord& record) { return record.Model == mdTM1; }
+bool IsTM1(const TTokenizeRecord& record) { return record.Model == mdTM1; }
 
 TJson ProjectFiles(const TTokenizeRecord& record) {
   TJson files = TJson::array();
@@ -43,7 +43,7 @@ TJson ProjectFiles(const TTokenizeRecord& record) {
 // Second generation: one 18-byte packet each; TM1: the whole reversed image as one.
 TJson Packets(const TTokenizeRecord& record) {
   TJson packets = TJson::array();
-  const int size = IsTm1(record) ? kTm1EepromSize : kPacketSize;
+  const int size = IsTM1(record) ? kTM1EepromSize : kPacketSize;
   for (int i = 0; i < record.PacketCount && (i + 1) * size <= kPacketsSize; ++i) {
     packets.push_back(Hex(record.Packets + i * size, size));
   }
@@ -167,10 +167,10 @@ std::string FormatCompileJson(const TTokenizeRecord& record, std::string_view so
   json["packets"] = Packets(record);
   json["eeprom"] = Hex(record.EEPROM, kEepromSize);
   json["eeprom_flags"] = Hex(record.EEPROMFlags, kEepromSize);
-  if (IsTm1(record)) {
+  if (IsTM1(record)) {
     json["debug_data_size"] = record.DebugDataSize;
     json["debug_data"] = record.Succeeded ? Hex(record.DebugData(), kDebugDataSize) : "";
-    json["tm1_usage"] = Hex(record.TM1Usage, kTm1UsageSize);
+    json["tm1_usage"] = Hex(record.TM1Usage, kTM1UsageSize);
   }
   return Dump(json);
 }

@@ -35,7 +35,7 @@ void ResetResults(TTM1Record& record) {
 
 }  // namespace
 
-bool Run(TTM1Record& record) noexcept {
+bool Run(TTM1Record& record) {
   ResetResults(record);
   try {
     PrepareSource(record);
@@ -47,8 +47,6 @@ bool Run(TTM1Record& record) noexcept {
     record.Succeeded = 1;
   } catch (const ETM1Error&) {
     // ErrorText and the span are already in the record.
-  } catch (...) {
-    record.Succeeded = 0;
   }
   return record.Succeeded != 0;
 }

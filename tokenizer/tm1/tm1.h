@@ -57,8 +57,9 @@ struct TTM1Record {
 
 // Compiles Source[0..SourceLength) into EEPROM, EEPROMFlags, Usage, DebugData, DebugCount
 // and GosubCount. On failure Succeeded stays 0 and ErrorText/ErrorStart/ErrorLength say why.
-// Never throws. Returns Succeeded.
-bool Run(TTM1Record& record) noexcept;
+// Its own errors never leave it; anything else (a defect) reaches the caller's guard.
+// Returns Succeeded.
+bool Run(TTM1Record& record);
 
 // Fills the symbol area with the 147 reserved words only. Never throws. Returns Succeeded.
 bool ReservedWords(TTM1Record& record) noexcept;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "../ascii.h"
+
 namespace zirko::tm1 {
 namespace {
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameCharacter(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int DigitValue(char c, int radix) {
   int digit = -1;
@@ -136,7 +133,7 @@ TToken TScanner::Number(int start, int radix) {
 
 TToken TScanner::Name(int start) {
   int position = start;
-  while (IsNameCharacter(At(position))) ++position;
+  while (IsNameChar(At(position))) ++position;
   if (position - start > kMaxNameLength) {
     FailSpan(TTM1Message::SymbolTooLong, start, position - 1);
   }

@@ -1,7 +1,7 @@
 #include "AssociationQuestion.h"
 
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/MsgForm.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 
 TAssociationAnswer AskToAssociate(QWidget* owner) {
   if (DialogsUnattended()) return TAssociationAnswer::No;

@@ -38,14 +38,6 @@ inline constexpr TEarlierVersion kEarlierVersions[] = {
 };
 
 inline constexpr const char* kCustomPortsValue = "CustomPorts";
-// Appended to the search rules of every migration.
-inline constexpr const char* kMigrationRule = ",-Scopelet";
 
 // Whether a setting is taken over from a group with these exclusions.
 bool TakenOver(TSetting setting, std::uint8_t exclusions);
-
-// An old custom port list ("COM1,COM4") as Port ID rules to append (",+1,+4").
-QString CustomPortRules(const QString& customPorts);
-
-// The rules text as the serial port search list reads and writes it back.
-QString NormalisedSearchRules(const QString& rules);

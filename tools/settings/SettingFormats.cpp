@@ -2,12 +2,7 @@
 
 #include <QList>
 
-#include <algorithm>
-#include <limits>
-
 namespace {
-
-bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
 
 QString PaddedNumber(std::int32_t number) {
   const std::int64_t magnitude = number < 0 ? -std::int64_t{number} : std::int64_t{number};
@@ -30,20 +25,6 @@ QString DollarHex(std::uint32_t value, int digits) {
 }
 
 }  // namespace
-
-std::int32_t LenientNumber(QStringView text) {
-  qsizetype i = 0;
-  while (i < text.size() && !IsDigit(text[i]) && text[i] != '-') ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (negative) ++i;
-  if (i >= text.size() || !IsDigit(text[i])) return 0;
-  std::int64_t magnitude = 0;
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
-    magnitude = std::min(kLimit, magnitude * 10 + (text[i].unicode() - '0'));
-  const std::int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
-  return static_cast<std::int32_t>(value);
-}
 
 QString FormatNumberList(std::span<const std::int32_t> numbers) {
   QStringList fields;

@@ -1,6 +1,8 @@
 #pragma once
-// Text formats of the compound settings: lenient numbers, number lists such as window
-// placements, favourite directories and highlighting attributes.
+// Text formats of the compound settings: number lists such as window placements, favourite
+// directories and highlighting attributes. Numbers are read leniently.
+
+#include "report/LenientNumber.h"
 
 #include <QString>
 #include <QStringView>
@@ -8,10 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-
-// Drops leading characters that are neither digits nor "-", then reads the longest leading
-// integer (clamped to 32 bits); 0 when there is none. "COM3" gives 3.
-std::int32_t LenientNumber(QStringView text);
 
 // Numbers joined by commas, each at least four digits, zero-padded (-12 as -0012).
 QString FormatNumberList(std::span<const std::int32_t> numbers);

@@ -159,7 +159,7 @@ bool TSettings::Load() {
   return true;
 }
 
-void TSettings::Migrate() {
+void TSettings::Migrate(const TSearchRulesMigration& migrateRules) {
   TRegistry registry(m_filePath);
   registry.Read();
   QString customPorts;
@@ -172,9 +172,9 @@ void TSettings::Migrate() {
     break;
   }
   SetBoolean(TSetting::CheckAssoc, true);
-  const QString rules =
-      Text(TSetting::SerialSearchRules) + CustomPortRules(customPorts) + kMigrationRule;
-  SetText(TSetting::SerialSearchRules, NormalisedSearchRules(rules));
+  const std::string rules = migrateRules(Text(TSetting::SerialSearchRules).toStdString(),
+                                         customPorts.toStdString());
+  SetText(TSetting::SerialSearchRules, QString::fromStdString(rules));
   MarkChanged();
 }
 
@@ -196,9 +196,10 @@ bool TSettings::Save() {
 
 bool TSettings::SaveIfChanged() { return !m_changed || Save(); }
 
-void TSettings::Start(const QString& programDirectory) {
+void TSettings::Start(const QString& programDirectory,
+                      const TSearchRulesMigration& migrateRules) {
   if (!Load()) {
-    Migrate();
+    Migrate(migrateRules);
     Save();
   }
   m_recentFiles.clear();

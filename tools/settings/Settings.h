@@ -10,9 +10,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class TRegistry;
+
+// Today's search rules from an earlier version's rules and its old "CustomPorts" list; the
+// serial port search list knows how (the store itself knows nothing of ports).
+using TSearchRulesMigration =
+    std::function<std::string(std::string_view rules, std::string_view customPorts)>;
 
 class TSettings {
  public:
@@ -60,9 +68,9 @@ class TSettings {
   // Reads every stored value of the current group, never creating the file; false when the
   // group does not exist. Values that cannot be read as their kind keep their current value.
   bool Load();
-  // Takes the settings over from the first earlier group that exists, then turns its old
-  // "CustomPorts" list into search rules and marks the settings changed.
-  void Migrate();
+  // Takes the settings over from the first earlier group that exists, then has its old
+  // "CustomPorts" list turned into search rules and marks the settings changed.
+  void Migrate(const TSearchRulesMigration& migrateRules);
   // Writes all settings into the current group. False when the file cannot be written.
   bool Save();
   // Save, only when the settings changed.
@@ -70,7 +78,7 @@ class TSettings {
 
   // Load, or Migrate and Save; then the recent files from the non-empty File01..File10 and
   // the default module directories below programDirectory.
-  void Start(const QString& programDirectory);
+  void Start(const QString& programDirectory, const TSearchRulesMigration& migrateRules);
   // Every empty module directory setting becomes the folder TM1 .. TM2F beside the
   // program, when that folder exists.
   void FillDefaultModuleDirectories(const QString& programDirectory);

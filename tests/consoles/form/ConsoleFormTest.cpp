@@ -1,8 +1,9 @@
+#include "TestApplication.h"
 #include "TestPipe.h"
 #include "form/ConsoleForm.h"
 #include "form/ConsoleMain.h"
 
-#include "dialogs/DisplayPlatform.h"
+#include "ui/DisplayPlatform.h"
 #include "pipe/PipeIo.h"
 
 #include <QApplication>
@@ -33,10 +34,7 @@ using test::Pipe;
 class ConsoleForm : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_consoleform";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test::App();
     IgnoreBrokenPipeSignal();
     SetDialogsUnattended(true);
   }

@@ -8,8 +8,8 @@
 #include "CommFixture.h"
 
 #include "cmdline/CommandLine.h"
-#include "dialogs/DisplayPlatform.h"
-#include "resultlines/ResultLines.h"
+#include "ui/DisplayPlatform.h"
+#include "report/ResultLines.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
 TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   const bool pipeMode = GetParam();
   TWindowlessEditor editor(m_settings, pipeMode);
-  TProgressForm& form = editor.ProgressForm();
+  TProgressForm& form = editor.Shell().ProgressForm();
   bool pressed = false;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
@@ -76,11 +76,11 @@ TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   TRunState state;
   state.Switches = kSwitchIdentify;
   ResultWriter().SetSwitchSet(state.Switches);
-  TZirkowOperations(editor).Execute(state);
+  TZirkowOperations(editor.Shell()).Execute(state);
 
   ASSERT_TRUE(pressed);
-  ASSERT_EQ(editor.Progress().RowCount(), 2);
-  EXPECT_EQ(editor.Progress().Cell(1, TProgressColumn::Device), "BASIC Zirko 2A");
+  ASSERT_EQ(editor.Shell().Progress().RowCount(), 2);
+  EXPECT_EQ(editor.Shell().Progress().Cell(1, TProgressColumn::Device), "BASIC Zirko 2A");
   std::vector<std::string> lines = m_results.Lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], kFirst);

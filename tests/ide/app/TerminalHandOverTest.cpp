@@ -10,8 +10,8 @@
 #include "CommFixture.h"
 
 #include "cmdline/CommandLine.h"
-#include "dialogs/DisplayPlatform.h"
-#include "resultlines/ResultLines.h"
+#include "ui/DisplayPlatform.h"
+#include "report/ResultLines.h"
 #include "settings/Settings.h"
 #include "screenview/ScreenView.h"
 #include "terminal/DebugForm.h"
@@ -78,9 +78,9 @@ class TerminalHandOver : public ::testing::Test {
     state.FileName = m_dir.filePath("hello.tm2");
     state.Switches = kSwitchDownload | kSwitchFile | switches;
     ResultWriter().SetSwitchSet(state.Switches);
-    TZirkowOperations(*m_editor).Execute(state);
+    TZirkowOperations(m_editor->Shell()).Execute(state);
   }
-  TDebugForm* Terminal(int n) { return m_editor->Terminals().Terminal(n); }
+  TDebugForm* Terminal(int n) { return m_editor->Shell().Terminals().Terminal(n); }
 
   QApplication* m_app = App();
   QTemporaryDir m_dir;
@@ -98,13 +98,13 @@ TEST_F(TerminalHandOver, BatchDownloadShowsTheProgramOutputInTerminal1) {
                     " STATUS=Tokenize Successful",
                 "INF:552-PORT=COM61 DEVICE=BASIC Zirko 2 VERSION=v1.0 LOOPBACK=No ECHO=Yes",
                 "EVT:503-Downloading to COM61.", "EVT:352-Download successful!"}));
-  ASSERT_TRUE(m_editor->TerminalOpen(1));
-  EXPECT_FALSE(m_editor->TerminalOpen(2));
+  ASSERT_TRUE(m_editor->Shell().TerminalOpen(1));
+  EXPECT_FALSE(m_editor->Shell().TerminalOpen(2));
   TDebugForm* form = Terminal(1);
   EXPECT_EQ(form->findChild<QComboBox*>("DComPort")->currentText(), "COM61");
   EXPECT_EQ(form->findChild<QComboBox*>("DBaudRate")->currentText(), "9600");
   // Nobody can see the terminal, so batch mode does not wait for it.
-  TZirkowOperations(*m_editor).WaitForFirstTerminal();
+  TZirkowOperations(m_editor->Shell()).WaitForFirstTerminal();
   EXPECT_TRUE(WaitUntil([&] { return ScreenText(form) == kOutput; })) << ScreenText(form);
 
   // A second download to the same port takes the terminal's port and restarts it there.
@@ -113,7 +113,7 @@ TEST_F(TerminalHandOver, BatchDownloadShowsTheProgramOutputInTerminal1) {
   Download();
   EXPECT_EQ(m_results.Lines().back(), "EVT:352-Download successful!");
   EXPECT_EQ(Terminal(1), form);
-  EXPECT_FALSE(m_editor->TerminalOpen(2));
+  EXPECT_FALSE(m_editor->Shell().TerminalOpen(2));
   EXPECT_TRUE(WaitUntil([&] { return ScreenText(form) == kOutput; })) << ScreenText(form);
 }
 
@@ -139,7 +139,7 @@ TEST_F(TerminalHandOver, OnlyADebugProgramBringsTheTerminalToTheFront) {
   state.FileName = quiet.fileName();
   state.Switches = kSwitchDownload | kSwitchNoPrompts | kSwitchFile;
   ResultWriter().SetSwitchSet(state.Switches);
-  TZirkowOperations(*m_editor).Execute(state);
+  TZirkowOperations(m_editor->Shell()).Execute(state);
   EXPECT_EQ(m_results.Lines().back(), "EVT:352-Download successful!");
   EXPECT_EQ(Terminal(1), form);
   QCoreApplication::processEvents();
@@ -173,7 +173,7 @@ TEST_F(TerminalHandOver, MacrosButtonOpensTheMacroKeysWindow) {
 TEST_F(TerminalHandOver, NoDebugKeepsTheTerminalClosed) {
   Download(kSwitchNoDebug);
   EXPECT_EQ(m_results.Lines().back(), "EVT:352-Download successful!");
-  EXPECT_FALSE(m_editor->TerminalOpen(1));
+  EXPECT_FALSE(m_editor->Shell().TerminalOpen(1));
 }
 
 // Batch mode has no main window, yet device notices still reach the terminal: unplugging
@@ -202,7 +202,7 @@ TEST_F(TerminalHandOver, TerminalFollowsTheModuleUnpluggedAndPluggedBackIn) {
 TEST_F(TerminalHandOver, BatchModeWaitsUntilTerminal1Closes) {
   SetDialogsUnattended(false);
   Download(kSwitchNoPrompts);
-  ASSERT_TRUE(m_editor->TerminalOpen(1));
+  ASSERT_TRUE(m_editor->Shell().TerminalOpen(1));
   bool shownBeforeClosing = false;
   const QDeadlineTimer deadline(kWaitLimitMs);
   QTimer closer;
@@ -213,28 +213,28 @@ TEST_F(TerminalHandOver, BatchModeWaitsUntilTerminal1Closes) {
     if (shownBeforeClosing || deadline.hasExpired()) form->close();
   });
   closer.start(20);
-  TZirkowOperations(*m_editor).WaitForFirstTerminal();
+  TZirkowOperations(m_editor->Shell()).WaitForFirstTerminal();
   EXPECT_TRUE(shownBeforeClosing);
-  EXPECT_FALSE(m_editor->TerminalOpen(1));
+  EXPECT_FALSE(m_editor->Shell().TerminalOpen(1));
 }
 
 // A TM1 terminal formats reports with the DEBUG table of the compile that the download sent.
-TEST(TerminalHandOverTm1, TerminalsGetTheDebugTableOfTheLastCompile) {
+TEST(TerminalHandOverTM1, TerminalsGetTheDebugTableOfTheLastCompile) {
   QApplication* app = App();
   ASSERT_NE(app, nullptr);
   QTemporaryDir dir;
   TSettings settings(dir.filePath("Zirko.ini"));
   TResultCapture results;
   TWindowlessEditor editor(settings, false);
-  EXPECT_EQ(editor.Tm1DebugTable().EntryCount, 0);
+  EXPECT_EQ(editor.Shell().TM1DebugTable().EntryCount, 0);
   TRunState state;
   state.FileName = QString(ZIRKO_SOURCE_DIR) + "/examples/doorbell.tm1";
   state.Switches = kSwitchTokenize | kSwitchFile;
   ResultWriter().SetSwitchSet(state.Switches);
-  TZirkowOperations(editor).Execute(state);
+  TZirkowOperations(editor.Shell()).Execute(state);
   ResultWriter().SetSwitchSet(0);
   ASSERT_EQ(results.Lines().back(), "EVT:401-File(s) Tokenized Successfully.");
-  const TTm1DebugTable table = editor.Tm1DebugTable();
+  const TTM1DebugTable table = editor.Shell().TM1DebugTable();
   EXPECT_EQ(table.EntryCount, 1);
   // The entry's format text holds the literal of DEBUG "rings=".
   const std::string data(table.Data.begin(), table.Data.end());

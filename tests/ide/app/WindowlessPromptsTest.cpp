@@ -7,14 +7,14 @@
 
 #include "CommFixture.h"
 
-#include "RetokenizeForm.h"
-#include "RetokenizeModel.h"
-#include "ShellModels.h"
+#include "app/RetokenizeForm.h"
+#include "core/RetokenizeModel.h"
+#include "core/ShellModels.h"
 
 #include "cmdline/CommandLine.h"
 #include "cmdline/Switches.h"
-#include "dialogs/DisplayPlatform.h"
-#include "resultlines/ResultLines.h"
+#include "ui/DisplayPlatform.h"
+#include "report/ResultLines.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -155,7 +155,7 @@ TEST(WindowlessMismatchProject, ChoosingASingleProgramModelLeavesNoPageOpen) {
       form->ModelButton(kTM2)->click();
   });
   chooser.start(10);
-  TZirkowOperations(editor).Execute(state);
+  TZirkowOperations(editor.Shell()).Execute(state);
   chooser.stop();
   SetDialogsUnattended(std::nullopt);
   ResultWriter().SetSwitchSet(0);

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include "CommFixture.h"
+#include "QtTempFolder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -55,7 +55,6 @@ class ZirkowProgram : public ::testing::Test {
     std::signal(SIGPIPE, SIG_IGN);
   }
   void SetUp() override {
-    ASSERT_TRUE(m_folder.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
     qputenv("ZIRKO_MASTER_LOG", QFile::encodeName(Path("master.log")));
@@ -64,17 +63,11 @@ class ZirkowProgram : public ::testing::Test {
   }
   void TearDown() override { EXPECT_TRUE(ReapOrphans()) << "a child of the run is left"; }
 
-  QString Path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+  QString Path(const QString& name) const { return m_folder.FilePath(name); }
   QString Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(Path(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return Path(name);
+    return m_folder.Write(name, bytes);
   }
-  static QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  static QByteArray Read(const QString& path) { return test::TQtTempFolder::Read(path); }
 
   // Runs a program in the folder; standard output and error go to files there.
   TRun Run(const QString& program, const QStringList& arguments) {
@@ -84,7 +77,7 @@ class ZirkowProgram : public ::testing::Test {
   pid_t Start(const QString& program, const QStringList& arguments) {
     const QByteArray out = QFile::encodeName(Path("stdout.txt"));
     const QByteArray err = QFile::encodeName(Path("stderr.txt"));
-    const QByteArray folder = QFile::encodeName(m_folder.path());
+    const QByteArray folder = QFile::encodeName(m_folder.FolderPath());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -131,7 +124,7 @@ class ZirkowProgram : public ::testing::Test {
     return false;
   }
 
-  QTemporaryDir m_folder;
+  test::TQtTempFolder m_folder;
 };
 
 TEST_F(ZirkowProgram, TokenizeSingleFiles) {

@@ -30,7 +30,7 @@ TEST_F(CompileTest, BatchTokenizeOfATM1FileFillsItsSlotAndClosesIt) {
   const TSlotResult& result = m_core->SlotResults().At(kTM1, 0);
   EXPECT_EQ(result.DebugFlag, 1);
   EXPECT_EQ(result.PacketCount, 1);
-  EXPECT_EQ(result.Packets[0], result.EEPROM[zirko::kTm1EepromSize - 1]) << "reversed image";
+  EXPECT_EQ(result.Packets[0], result.EEPROM[zirko::kTM1EepromSize - 1]) << "reversed image";
 
   ASSERT_TRUE(m_core->TokenizeOperation(Pages().Active()));
   const QString success = "INF:551-PROGRAM=0:" + file + " STATUS=Tokenize Successful";

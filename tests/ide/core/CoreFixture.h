@@ -2,15 +2,15 @@
 // A core over real files in a temporary folder, result lines captured in a file, and
 // prompts that record what would have been shown and answer from a script.
 
-#include "EditorCore.h"
-#include "RetokenizeModel.h"
+#include "core/EditorCore.h"
+#include "QtTempFolder.h"
+#include "core/RetokenizeModel.h"
 
 #include "settings/Settings.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -91,7 +91,6 @@ class TRecordingPrompts : public TEditorPrompts {
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(m_output.open());
     m_writer.SetHandles(static_cast<int>(m_output.handle()), kInvalidHandle);
     m_core = std::make_unique<TEditorCore>(TShellServices{
@@ -101,19 +100,13 @@ class CoreTest : public ::testing::Test {
   }
 
   // Batch and pipe operations: /Tokenize with the output redirected.
-  void Batch(std::uint32_t switches = shellswitch::kTokenize) { m_writer.SetSwitchSet(switches); }
+  void Batch(std::uint32_t switches = kSwitchTokenize) { m_writer.SetSwitchSet(switches); }
 
-  QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+  QString Path(const QString& name) const { return m_dir.FilePath(name); }
   QString WriteFile(const QString& name, const QByteArray& bytes) const {
-    QFile file(Path(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return Path(name);
+    return m_dir.Write(name, bytes);
   }
-  static QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
+  static QByteArray ReadFile(const QString& path) { return test::TQtTempFolder::Read(path); }
 
   // The result lines written so far as "TAG:message", framing checked and removed.
   QStringList Lines() {
@@ -136,9 +129,9 @@ class CoreTest : public ::testing::Test {
   TEditorPages& Pages() { return m_core->Pages(); }
   QString ActiveText() { return Pages().Active()->Text.Text(); }
 
-  QTemporaryDir m_dir;
+  test::TQtTempFolder m_dir;
   QTemporaryFile m_output;
-  TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
+  TSettings m_settings{QDir(m_dir.FolderPath()).filePath("Zirko.ini")};
   TResultWriter m_writer{kInvalidHandle, kInvalidHandle};
   TRecordingPrompts m_prompts;
   std::unique_ptr<zirko::TTokenizer> m_tokenizer = std::make_unique<zirko::TTokenizer>();

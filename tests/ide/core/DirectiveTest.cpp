@@ -171,7 +171,7 @@ TEST_F(DirectiveTest, ProjectListErrorsSelectTheNameAndGiveTheirPositions) {
     const QString file = WriteFile("prog.tma", c.source);
     ASSERT_TRUE(m_core->OpenFile(file, false));
     EXPECT_FALSE(m_core->CompileProject(0, 0, true, {}));
-    EXPECT_EQ(Lines().last(), QString::fromLatin1(c.line).arg(m_dir.path()));
+    EXPECT_EQ(Lines().last(), QString::fromLatin1(c.line).arg(m_dir.FolderPath()));
     const TEditorPage* failing = Pages().Active();
     EXPECT_EQ(failing->Text.SelectionStart(), c.selectionStart);
     EXPECT_EQ(failing->Text.SelectionLength(), c.selectionLength);

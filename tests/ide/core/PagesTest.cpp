@@ -1,7 +1,7 @@
 // The page model and the file commands over real files.
 
 #include "CoreFixture.h"
-#include "SourceFile.h"
+#include "core/SourceFile.h"
 
 #include <QFileInfo>
 
@@ -98,12 +98,13 @@ TEST_F(PagesTest, OpenRefusesMissingAndAlreadyOpenFiles) {
   EXPECT_FALSE(m_core->OpenFile(a, false));
   EXPECT_EQ(Pages().ActiveIndex(), 0) << "the page that holds the file is activated";
   EXPECT_FALSE(m_core->OpenFile(Path("none.tm2"), false));
-  EXPECT_FALSE(m_core->OpenFile(m_dir.path(), false)) << "a folder is not a source file";
+  EXPECT_FALSE(m_core->OpenFile(m_dir.FolderPath(), false)) << "a folder is not a source file";
   const QStringList lines = Lines();
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], "ERR:File '" + a + "' is already open.");
   EXPECT_EQ(lines[1], "ERR:File '" + Path("none.tm2") + "' does not exist.");
-  EXPECT_TRUE(lines[2].startsWith("ERR:Cannot open file '" + m_dir.path() + "'.")) << lines[2];
+  EXPECT_TRUE(lines[2].startsWith("ERR:Cannot open file '" + m_dir.FolderPath() + "'."))
+      << lines[2];
   EXPECT_EQ(Pages().Count(), 2);
 
   // A.tm2 beside a.tm2 is another file.
@@ -131,7 +132,7 @@ TEST_F(PagesTest, FilesRoundTripByteForByteWithTheirLineEndings) {
   text.Replace(text.Length(), 0, QString::fromUtf8("\xc3\xbc\xe2\x82\xac"));
   ASSERT_TRUE(m_core->Save());
   EXPECT_EQ(ReadFile(file), bytes + "\xfc?");
-  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"bytes.tm2"})
+  EXPECT_EQ(QDir(m_dir.FolderPath()).entryList(QDir::Files), QStringList{"bytes.tm2"})
       << "no temporary files left";
 }
 
@@ -167,7 +168,7 @@ TEST_F(PagesTest, FailedSaveLeavesTheTargetAndTheModifiedText) {
   const QStringList lines = Lines();
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith("ERR:Cannot save file '" + file + "'.")) << lines[0];
-  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{}) << "no temporary files";
+  EXPECT_EQ(QDir(m_dir.FolderPath()).entryList(QDir::Files), QStringList{}) << "no temporary files";
 }
 
 TEST_F(PagesTest, SaveAsTakesTheFilterFromTheModelAndCompletesTheExtension) {
@@ -189,7 +190,7 @@ TEST_F(PagesTest, SaveAsTakesTheFilterFromTheModelAndCompletesTheExtension) {
   WriteFile("other.txt", "x");
   EXPECT_FALSE(m_core->SaveAs());
   EXPECT_EQ(m_prompts.LastSaveRequest.Filter, 4);
-  EXPECT_EQ(m_prompts.LastSaveRequest.Directory, m_dir.path());
+  EXPECT_EQ(m_prompts.LastSaveRequest.Directory, m_dir.FolderPath());
   EXPECT_EQ(m_prompts.Shown.last(),
             "ask: Confirm|File already exists.  Overwrite " + Path("other.txt") + "?");
   EXPECT_EQ(ReadFile(Path("other.txt")), "x");

@@ -1,7 +1,7 @@
 // The module mismatch dialog's model.
 
-#include "RetokenizeModel.h"
-#include "ShellModels.h"
+#include "core/RetokenizeModel.h"
+#include "core/ShellModels.h"
 
 #include <gtest/gtest.h>
 

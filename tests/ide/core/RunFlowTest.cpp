@@ -4,7 +4,7 @@
 #include "CoreFixture.h"
 
 #include "CommFixture.h"
-#include "ModuleFacts.h"
+#include "identify/ModuleFacts.h"
 #include "portlist/PortMetrics.h"
 #include "progress/ProgressModel.h"
 
@@ -28,7 +28,6 @@ class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    ASSERT_TRUE(m_dir.isValid());
     m_core = std::make_unique<TEditorCore>(TShellServices{
         m_settings, ResultWriter(), m_prompts, *m_tokenizer, [](const QString&) { return true; }});
     m_core->Pages().NewPage(true);
@@ -40,11 +39,7 @@ class RunTest : public ::testing::Test {
     m_ports.Publish();
     m_list.Rescan();
     m_core->SetCommunication(&m_list, &m_progress);
-    QFile file(QDir(m_dir.path()).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
-    m_file = file.fileName();
+    m_file = m_dir.Write(name, source);
     ASSERT_TRUE(m_core->OpenFile(m_file, false));
   }
   std::vector<std::string> Lines() { return m_capture.Lines(); }
@@ -59,15 +54,15 @@ class RunTest : public ::testing::Test {
   }
   nlohmann::json SimLog(int index) {
     m_ports.Sim(index).Stop();
-    return nlohmann::json::parse(ReadFileText(m_ports.LogPath(index)), nullptr, false);
+    return nlohmann::json::parse(TTempFolder::Read(m_ports.LogPath(index)), nullptr, false);
   }
 
-  QTemporaryDir m_dir;
+  test::TQtTempFolder m_dir;
   TSimPorts m_ports;
   TResultCapture m_capture;
   TPortMetrics m_list;
   TProgressModel m_progress;
-  TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
+  TSettings m_settings{m_dir.FilePath("Zirko.ini")};
   TRecordingPrompts m_prompts;
   std::unique_ptr<zirko::TTokenizer> m_tokenizer = std::make_unique<zirko::TTokenizer>();
   std::unique_ptr<TEditorCore> m_core;
@@ -91,7 +86,7 @@ TEST_F(RunTest, RunDownloadsTheProgramAndMarksItsPage) {
   EXPECT_EQ(status.at(status.count() - 2).at(0).value<TStatusEvent>().Text, "Downloaded");
   EXPECT_EQ(status.last().at(0).value<TStatusEvent>().Flash, TFlash::Success);
   const TSlotResult& result = m_core->SlotResults().At(kTM1, 0);
-  const std::string image = ToHex(TBytes(result.EEPROM, result.EEPROM + zirko::kTm1EepromSize));
+  const std::string image = ToHex(TBytes(result.EEPROM, result.EEPROM + zirko::kTM1EepromSize));
   EXPECT_EQ(SimLog(0)["eeprom"]["0"], image);
   EXPECT_EQ(m_prompts.Shown, QStringList{});
 }
@@ -114,7 +109,7 @@ TEST_F(RunTest, DuplicateModulesAreChosenInTheProgressWindow) {
   const std::vector<std::string> scanned = {Success(), "INF:552-PORT=COM93" + tm1,
                                             "INF:552-PORT=COM94" + tm1};
   // With /NoPrompts nobody is asked.
-  ResultWriter().SetSwitchSet(shellswitch::kDownload | shellswitch::kNoPrompts);
+  ResultWriter().SetSwitchSet(kSwitchDownload | kSwitchNoPrompts);
   EXPECT_FALSE(m_core->Run());
   std::vector<std::string> expected = scanned;
   expected.push_back("ERR:306-Duplicate devices found.  Select COM port of desired unit.");
@@ -218,9 +213,9 @@ TEST_F(RunTest, DebugProgramHandsThePortToATerminal) {
   m_ports.Add(99, {"--model", "TM1"});
   Start(QByteArray(kCounter) + "  DEBUG #count\r\n");
   std::vector<std::tuple<int, int, bool>> opened;
-  m_core->OpenTerminal = [&](int place, int model, bool bringToFront) {
+  m_core->SetTerminalOpener([&](int place, int model, bool bringToFront) {
     opened.push_back({place, model, bringToFront});
-  };
+  });
   ASSERT_TRUE(m_core->Run());
   EXPECT_EQ(opened, (std::vector<std::tuple<int, int, bool>>{{1, kTM1, true}}));
   EXPECT_EQ(Lines().back(), "EVT:352-Download successful!");
@@ -246,7 +241,7 @@ std::string ProgrammedEeprom(const TSlotResult& result) {
 
 TEST_F(RunTest, TM2BProjectOfTwoProgramsGoesIntoSlotsZeroAndOne) {
   m_ports.Add(87, {"--model", "TM2B", "--firmware", "1.3"});
-  const QString second = QDir(m_dir.path()).filePath("second.tmb");
+  const QString second = m_dir.FilePath("second.tmb");
   QFile member(second);
   ASSERT_TRUE(member.open(QIODevice::WriteOnly));
   member.write("' Counter\r\n"
@@ -265,7 +260,7 @@ TEST_F(RunTest, TM2BProjectOfTwoProgramsGoesIntoSlotsZeroAndOne) {
         "  PAUSE 100\r\n"
         "  GOTO start\r\n",
         "main.tmb");
-  ResultWriter().SetSwitchSet(shellswitch::kUpdates);
+  ResultWriter().SetSwitchSet(kSwitchUpdates);
   ASSERT_TRUE(m_core->Run()) << ::testing::PrintToString(Lines());
   ASSERT_EQ(m_core->CurrentModel(), kTM2B);
   const TSlotResult& main = m_core->SlotResults().At(kTM2B, 0);
@@ -302,7 +297,7 @@ TEST_F(RunTest, BatchIdentifyReportsEachPortAndWhetherModulesWereFound) {
   m_ports.Add(88, {"--model", "TM2B", "--firmware", "1.3"});
   m_ports.Add(89, {"--model", "none"});
   Start("' nothing\r\n", "notes.txt");
-  ResultWriter().SetSwitchSet(shellswitch::kIdentify | shellswitch::kNoPrompts);
+  ResultWriter().SetSwitchSet(kSwitchIdentify | kSwitchNoPrompts);
   EXPECT_TRUE(m_core->Identify());
   EXPECT_EQ(Sorted(Lines(), 0, 2),
             (std::vector<std::string>{

@@ -1,3 +1,4 @@
+#include "TestCoreApplication.h"
 #include "TestPipe.h"
 #include "pipe/EditorPipeMode.h"
 #include "pipe/PipeIo.h"
@@ -111,10 +112,7 @@ TEST(PipeIo, IdleRunsWhileWaitingAndCanAbandonTheReply) {
 class PipeMaster : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_pipe";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    test::CoreApp();
     IgnoreBrokenPipeSignal();
   }
   void SetUp() override {

@@ -1,6 +1,6 @@
 #include "associations/AssociationQuestion.h"
-#include "dialogs/DisplayPlatform.h"
-#include "dialogs/MsgForm.h"
+#include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,6 +2,7 @@
 #include "settings/ProductVersion.h"
 #include "settings/Settings.h"
 #include "registry/Registry.h"
+#include "portlist/RulesMigration.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,7 +158,7 @@ TEST_F(SettingsTest, ValuesReadAndWriteByNameAndKindAndTrackChanges) {
 TEST_F(SettingsTest, FirstStartOnACleanSystem) {
   TSettings settings;
   EXPECT_EQ(settings.FilePath(), IniPath());
-  settings.Start(ProgramDir());
+  settings.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_FALSE(settings.Changed());
   EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
   EXPECT_TRUE(settings.Boolean(TSetting::CheckAssoc));
@@ -192,7 +193,7 @@ TEST_F(SettingsTest, MigratesFromVersion20WithCustomPorts) {
   ASSERT_TRUE(old.Write());
 
   TSettings settings;
-  settings.Start(ProgramDir());
+  settings.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_EQ(settings.Text(TSetting::SerialSearchRules),
             "+*,+1,+4,-*Bluetooth*,-* BT *,-Scopelet,-Scopelet");
   EXPECT_EQ(settings.Text(TSetting::FtSize), "12");
@@ -216,7 +217,7 @@ TEST_F(SettingsTest, MigratesFromVersion132KeepingTheFontSize) {
   ASSERT_TRUE(old.Write());
 
   TSettings settings;
-  settings.Start(ProgramDir());
+  settings.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_EQ(settings.Text(TSetting::FtSize), "10");
   EXPECT_FALSE(settings.Boolean(TSetting::ShowTips));
   EXPECT_EQ(settings.Text(TSetting::SerialSearchRules),
@@ -254,7 +255,7 @@ TEST_F(SettingsTest, MigrationTakesOverEachEarlierVersionExceptItsOldForms) {
     WriteNonDefaults(old, c.group);
     ASSERT_TRUE(old.Write());
     TSettings settings;
-    settings.Migrate();
+    settings.Migrate(&MigratedSearchRules);
     EXPECT_TRUE(settings.Changed());
     // CheckAssoc is always switched on again.
     EXPECT_EQ(SettingsAtDefault(settings), with(c.notTaken, {"CheckAssoc"})) << c.group;
@@ -269,28 +270,11 @@ TEST_F(SettingsTest, MigrationUsesTheNewestEarlierVersionOnly) {
   old.WriteText("2.2", "CustomPorts", "COM7");
   ASSERT_TRUE(old.Write());
   TSettings settings;
-  settings.Migrate();
+  settings.Migrate(&MigratedSearchRules);
   EXPECT_EQ(settings.Text(TSetting::DownloadMode), "All");
   EXPECT_EQ(settings.Text(TSetting::Tabs), "3,5,7,9,11");
   // 2.4 kept no custom ports.
   EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
-}
-
-TEST(CustomPortRulesTest, TurnsPortNumbersIntoPortIdRules) {
-  const struct {
-    const char* customPorts;
-    const char* rules;
-  } cases[] = {
-      {"", ""},
-      {"COM1,COM4", ",+1,+4"},
-      {"com3", ",+3"},
-      {"COM1,COM4,", ",+1,+4"},
-      {"COM-2", ",-2"},
-      {"5 7;COM0", ",+5,+7,+0"},
-      {"COMX", ""},
-      {"COMCOM2", ",+2"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CustomPortRules(c.customPorts), c.rules) << c.customPorts;
 }
 
 TEST_F(SettingsTest, DamagedValuesKeepTheirDefaults) {
@@ -316,7 +300,7 @@ TEST_F(SettingsTest, AnUnreadableFileStartsWithDefaultsAndIsReplaced) {
   for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
   WriteIni(noise);
   TSettings settings;
-  settings.Start(ProgramDir());
+  settings.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_EQ(settings.Text(TSetting::FtSize), "10");
   EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
   TSettings reread;
@@ -351,7 +335,7 @@ TEST_F(SettingsTest, SaveWritesEveryValueAndOnlyWhenChanged) {
   EXPECT_EQ(reread.Text(TSetting::File03), "");
 
   TSettings started;
-  started.Start(ProgramDir());
+  started.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_EQ(started.RecentFiles(), (QStringList{"/a.tm2", "/b.tma"}));
 }
 
@@ -359,7 +343,7 @@ TEST_F(SettingsTest, SaveWritesEveryValueAndOnlyWhenChanged) {
 TEST_F(SettingsTest, RecentFilesSkipEmptyValuesOfAHandEditedFile) {
   WriteIni("[2.5.3]\nFile01=\nFile02=/a.tm2\nFile04=/b.tma\nFile10=/c.tmf\n");
   TSettings settings;
-  settings.Start(ProgramDir());
+  settings.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_EQ(settings.RecentFiles(), (QStringList{"/a.tm2", "/b.tma", "/c.tmf"}));
   settings.Save();
   EXPECT_EQ(settings.Text(TSetting::File01), "/a.tm2");
