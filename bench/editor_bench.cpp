@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "EditorPages.h"
+#include "core/EditorPages.h"
 #include "editor/EditorPageWidget.h"
 #include "editor/EditorView.h"
 

@@ -4,7 +4,7 @@ add_library(zirko_find_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/find/FindHistory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/find/FindRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/find/MatchPlacement.cpp)
-target_include_directories(zirko_find_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_find_core ${CMAKE_CURRENT_LIST_DIR}/find)
 target_link_libraries(zirko_find_core PUBLIC zirko_settings Qt6::Core)
 set_target_properties(zirko_find_core PROPERTIES AUTOMOC OFF)
 

@@ -6,19 +6,12 @@ add_library(zirko_highlight_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/highlight/ReservedWords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/highlight/SchemeTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/highlight/StyleTable.cpp)
-target_include_directories(zirko_highlight_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+zirko_export_folder(zirko_highlight_core ${CMAKE_CURRENT_LIST_DIR}/highlight)
 target_link_libraries(zirko_highlight_core PUBLIC zirko_settings zirko_tokenizer)
 set_target_properties(zirko_highlight_core PROPERTIES AUTOMOC OFF)
 
 # The lexer, view styles and automatic case over QScintilla.
 if(NOT ZIRKO_CORE_ONLY)
-  if(NOT TARGET zirko_qscintilla)
-    find_library(ZIRKO_QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
-    find_path(ZIRKO_QSCINTILLA_INCLUDE Qsci/qsciscintilla.h PATH_SUFFIXES qt6 REQUIRED)
-    add_library(zirko_qscintilla INTERFACE)
-    target_include_directories(zirko_qscintilla INTERFACE ${ZIRKO_QSCINTILLA_INCLUDE})
-    target_link_libraries(zirko_qscintilla INTERFACE ${ZIRKO_QSCINTILLA_LIBRARY} Qt6::Widgets)
-  endif()
   add_library(zirko_highlight STATIC
     ${CMAKE_CURRENT_LIST_DIR}/highlight/CaseApplier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/highlight/Highlighter.cpp

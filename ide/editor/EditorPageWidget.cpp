@@ -1,6 +1,6 @@
 #include "EditorPageWidget.h"
 
-#include "EditorPages.h"
+#include "core/EditorPages.h"
 #include "EditorView.h"
 #include "ViewBinding.h"
 

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "TextBuffer.h"
+#include "core/TextBuffer.h"
 
 class TEditorView;
 

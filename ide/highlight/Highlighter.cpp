@@ -6,7 +6,7 @@
 #include "ViewStyles.h"
 
 #include "settings/Settings.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,7 +1,7 @@
 #include "ReservedWords.h"
 
 #include "LineScanner.h"
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@ endif()
 # The pages in the build's Help folder against the tokenizer and the command-line parser.
 zirko_add_test(NAME test_helpview_pages
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/pages/HelpPagesTest.cpp
-  LIBS zirko_tokenizer zirko_cmdline)
+  LIBS zirko_tokenizer_internals zirko_cmdline)
 set_target_properties(test_helpview_pages PROPERTIES AUTOMOC OFF)
 target_compile_definitions(test_helpview_pages PRIVATE
   ZIRKO_HELP_DIR="$<TARGET_PROPERTY:zirko_help_pages,ZIRKO_HELP_DIR>")

@@ -3,10 +3,10 @@
 // against its reserved words, the command-line examples against the parser, and the links.
 
 #include "cmdline/CommandLine.h"
-#include "models.h"
-#include "tm1_messages.h"
-#include "messages.h"
-#include "tokenizer.h"
+#include "tokenizer/models.h"
+#include "tokenizer/tm1/tm1_messages.h"
+#include "tokenizer/messages.h"
+#include "tokenizer/tokenizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +146,7 @@ struct TTableMessage {
 std::map<int, TTableMessage> TableMessages() {
   std::map<int, TTableMessage> messages;
   for (int code = 0; code < zirko::kMessageCount; ++code) {
-    const char* text = zirko::MessageText(static_cast<zirko::EMessage>(code));
+    const char* text = zirko::MessageText(static_cast<zirko::TMessage>(code));
     messages[NumberOf(text)].Text = text;
     messages[NumberOf(text)].SecondGeneration = true;
   }
@@ -219,11 +219,11 @@ TEST(HelpMessages, EveryExampleTokenizesToItsMessage) {
 // the TM1 table has a TM1 example that gives it; a message marked as never reported has none.
 TEST(HelpMessages, EveryTokenizerMessageHasAnExampleUnlessNeverReported) {
   std::set<int> given;
-  std::set<int> givenByTm1;
+  std::set<int> givenByTM1;
   for (const TExample& example : Examples()) {
     if (example.Message == "none") continue;
     given.insert(example.Message.toInt());
-    if (example.Model == "TM1") givenByTm1.insert(example.Message.toInt());
+    if (example.Model == "TM1") givenByTM1.insert(example.Message.toInt());
   }
   std::set<int> neverReported;
   for (const TEntry& entry : MessageEntries())
@@ -235,7 +235,7 @@ TEST(HelpMessages, EveryTokenizerMessageHasAnExampleUnlessNeverReported) {
       continue;
     }
     if (message.SecondGeneration) EXPECT_EQ(given.count(number), 1u);
-    if (message.FirstGeneration) EXPECT_EQ(givenByTm1.count(number), 1u);
+    if (message.FirstGeneration) EXPECT_EQ(givenByTM1.count(number), 1u);
   }
 }
 

@@ -4,9 +4,9 @@
 #include "editor/EditorPageWidget.h"
 #include "editor/EditorView.h"
 
-#include "EditorPages.h"
+#include "core/EditorPages.h"
 #include "QtPrinters.h"
-#include "SourceFile.h"
+#include "core/SourceFile.h"
 #include "TestApplication.h"
 
 #include <QClipboard>

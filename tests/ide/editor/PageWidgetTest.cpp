@@ -5,7 +5,7 @@
 #include "editor/EditorPrint.h"
 #include "editor/EditorView.h"
 
-#include "EditorPages.h"
+#include "core/EditorPages.h"
 #include "QtPrinters.h"
 #include "TestApplication.h"
 

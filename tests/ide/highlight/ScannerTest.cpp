@@ -1,7 +1,7 @@
 #include "highlight/LineScanner.h"
 #include "highlight/ReservedWords.h"
 
-#include "tokenizer.h"
+#include "tokenizer/tokenizer.h"
 
 #include <gtest/gtest.h>
 
