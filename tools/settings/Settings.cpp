@@ -1,7 +1,7 @@
 #include "Settings.h"
 
 #include "Migration.h"
-#include "ProductVersion.h"
+#include "settings/ProductVersion.h"
 #include "SettingFormats.h"
 #include "registry/Registry.h"
 #include "registry/XdgDirs.h"
