@@ -5,7 +5,7 @@
 #include "memorymap/MemoryMapForm.h"
 
 #include "settings/Settings.h"
-#include "tokenizer.h"
+#include "CompiledProgram.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -16,22 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TMemoryMapProgram Compile(const std::string& source) {
-  static zirko::TTokenizer tokenizer;
-  zirko::TTokenizeRecord& record = tokenizer.Record();
-  std::memcpy(record.Source, source.data(), source.size());
-  record.SourceLength = static_cast<std::int32_t>(source.size());
-  record.Model = 0;
-  EXPECT_TRUE(tokenizer.Tokenize(false, true, false)) << record.ErrorText << "\n" << source;
-  return MemoryMapProgramOf(record);
-}
 
 const std::string kTm1Gosub = "'{$ZIRKO TM1}\nSYMBOL x = B12\nstart:\n GOSUB sub\n GOTO start\n"
                               "sub:\n x = 65\n RETURN\n";

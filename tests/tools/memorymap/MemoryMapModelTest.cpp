@@ -3,9 +3,8 @@
 
 #include "memorymap/MemoryMapModel.h"
 
-#include "tokenizer.h"
+#include "CompiledProgram.h"
 
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,17 +13,6 @@ namespace {
 
 // One letter per RAM cell colour, by TRamColour.
 constexpr char kCellLetters[] = ".PWBNbGX";
-
-TMemoryMapProgram Compile(const std::string& source) {
-  static zirko::TTokenizer tokenizer;
-  zirko::TTokenizeRecord& record = tokenizer.Record();
-  std::memcpy(record.Source, source.data(), source.size());
-  record.SourceLength = static_cast<std::int32_t>(source.size());
-  record.Model = 0;
-  std::memset(record.Packets, 0, sizeof record.Packets);
-  EXPECT_TRUE(tokenizer.Tokenize(false, true, false)) << record.ErrorText << "\n" << source;
-  return MemoryMapProgramOf(record);
-}
 
 TMemoryMapModel MapOf(int model, const std::vector<TMemoryMapProgram>& programs,
                       QStringList files = {}, int active = 0) {
