@@ -7,6 +7,7 @@ if(NOT ZIRKO_CORE_ONLY)
   target_include_directories(zirko_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(zirko_app PUBLIC zirko_editorpipe zirko_editorcore zirko_retokenize_form
     zirko_dialogs zirko_progress_forms zirko_terminal zirko_macros_ui zirko_portlist
+    zirko_portlistform
     zirko_portwatch
     zirko_settings
     Qt6::Widgets)

@@ -6,6 +6,7 @@
 #include "macros/MacroFile.h"
 #include "dialogs/DisplayPlatform.h"
 #include "dialogs/MsgForm.h"
+#include "portlistform/PortListForm.h"
 #include "progress/CommErrorForm.h"
 #include "identify/PortSlotChoice.h"
 #include "ports/PortDiscovery.h"
@@ -60,6 +61,7 @@ void TWindowlessPrompts::WarningBox(const QString& text) {
 
 int TWindowlessPrompts::CommunicationError(const QString& text, qint64 number) {
   TCommError dialog(QApplication::activeWindow());
+  dialog.SetHooks({nullptr, m_editPorts, nullptr});
   return dialog.Show(text, number);
 }
 
@@ -79,7 +81,9 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
     : m_settings(settings),
       m_pipeMode(pipeMode),
       m_progressForm(m_progress),
-      m_prompts(pipeMode, [this](const QString& message) { return ChooseModule(message); }),
+      m_prompts(
+          pipeMode, [this](const QString& message) { return ChooseModule(message); },
+          [this] { EditPorts(); }),
       m_terminals(settings, &m_searchList, m_macros, *this),
       m_core(TShellServices{settings, ResultWriter(), m_prompts, m_tokenizer,
                             [this](const QString& port) {
@@ -98,9 +102,9 @@ TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
                                             port.toStdString());
                    });
   LoadMacros(m_macros, settings);
-  // Edit Ports stays disabled: there is no search list window here.
   TProgressFormHooks hooks;
   hooks.Scan = [this] { ScanAgain(); };
+  hooks.EditPorts = [this] { EditPorts(); };
   hooks.Silent = &TWindowlessEditor::Silent;
   m_progressForm.SetHooks(std::move(hooks));
   m_progressForm.SetSearchList(&m_searchList);
@@ -143,6 +147,10 @@ void TWindowlessEditor::ShowMacroKeys(QWidget* terminal) {
   if (terminal)
     m_macroKeys->move(terminal->geometry().center() - m_macroKeys->rect().center());
   m_macroKeys->exec();
+}
+
+void TWindowlessEditor::EditPorts() {
+  ShowPortList(m_searchList, m_settings, QApplication::activeWindow());
 }
 
 bool TWindowlessEditor::Silent() { return PromptsSuppressed() || DialogsUnattended(); }

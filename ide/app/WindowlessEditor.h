@@ -26,8 +26,11 @@ class TSettings;
 // with an error line, since a reply without one would leave the master waiting.
 class TWindowlessPrompts : public TSilentPrompts {
  public:
-  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule)
-      : m_pipeMode(pipeMode), m_chooseModule(std::move(chooseModule)) {}
+  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule,
+                     std::function<void()> editPorts = {})
+      : m_pipeMode(pipeMode),
+        m_chooseModule(std::move(chooseModule)),
+        m_editPorts(std::move(editPorts)) {}
   void Beep() override;
   void ErrorBox(const QString& text) override;
   void WarningBox(const QString& text) override;
@@ -38,6 +41,7 @@ class TWindowlessPrompts : public TSilentPrompts {
  private:
   const bool m_pipeMode;
   std::function<int(const QString&)> m_chooseModule;
+  std::function<void()> m_editPorts;  // the search list window
 };
 
 inline constexpr const char* kMismatchUnanswered =
@@ -69,6 +73,8 @@ class TWindowlessEditor : public TTerminalShell {
   void ScanAgain();
   // The progress window in choice mode: the chosen row, -1 when none.
   int ChooseModule(const QString& message);
+  // "&Edit Ports...": the search list window over the progress window or the error dialog.
+  void EditPorts();
   // Nothing is shown when prompts are suppressed or nobody can see the windows.
   static bool Silent();
   // A device arrived or went: scan slots on a removed port are marked, terminals told.

@@ -51,7 +51,9 @@ struct TMemoryMapInput {
 };
 
 enum class TByteKind : std::uint8_t { Free = 0, ReservedData, Data, Program };
-enum class TRamColour : std::uint8_t { Unused = 0, Pins, Word, Byte, Nibble, Bit, Gosub, Conflict };
+enum class TRamColour : std::uint8_t {
+  Unused = 0, Pins, Word, Byte, Nibble, Bit, Gosub, Conflict,
+};
 
 struct TRgb {
   std::uint8_t R, G, B;
