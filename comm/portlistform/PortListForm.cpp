@@ -25,6 +25,7 @@ namespace {
 enum TPortColumn { kPortIdColumn = 0, kDescriptionColumn, kPresentColumn, kPortColumns };
 constexpr const char* kColumnTitles[] = {"Port ID", "Port Description", "Present"};
 constexpr int kColumnMargin = 16;  // pixels beside the widest text of a column
+constexpr int kRowPadding = 6;     // pixels above and below a row's text
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -49,6 +50,7 @@ void TPortListForm::BuildControls() {
   m_grid->setObjectName("PortGrid");
   m_grid->setHorizontalHeaderLabels({kColumnTitles[0], kColumnTitles[1], kColumnTitles[2]});
   m_grid->verticalHeader()->hide();
+  m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + kRowPadding);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
