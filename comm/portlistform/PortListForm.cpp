@@ -198,7 +198,7 @@ void TPortListForm::RunAction(TPortAction action, int row) {
     case TPortAction::Redo: m_model.Redo(); break;
     case TPortAction::ClearAll: m_model.ClearAll(); break;
   }
-  Refill();
+  Rescan();
 }
 
 // A new rule starts as the opposite of the default, on the port's escaped description.
@@ -226,14 +226,14 @@ void TPortListForm::RemoveDescriptionRule(int row) {
 
 void TPortListForm::MoveRow(int from, int to) {
   m_model.MoveRow(from, to);
-  Refill();
+  Rescan();
   m_grid->selectRow(to);
 }
 
 void TPortListForm::RestoreDefaults() {
   if (m_prompts.Ask(this, kRestoreRulesQuestion, false) != TPortListAnswer::Yes) return;
   m_model.RestoreDefaults();
-  Refill();
+  Rescan();
 }
 
 void TPortListForm::AcceptRules() {
@@ -260,7 +260,7 @@ void TPortListForm::reject() {
 void TPortListForm::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Undo)) {
     m_model.UndoOrRedo();
-    Refill();
+    Rescan();
     return;
   }
   QDialog::keyPressEvent(event);

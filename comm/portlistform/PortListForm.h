@@ -33,10 +33,10 @@ class TPortListForm : public QDialog {
 
   // The product the header names ("BASIC Zirko").
   void SetProduct(const QString& product);
-  // Rescans the ports and refills the grid; a failed enumeration is reported and the grid
-  // keeps what the list holds.
+  // Rescans the ports and refills the grid, as every change of the rules does; a failed
+  // enumeration is reported and the grid keeps what the list holds.
   void Rescan();
-  // Refills the grid from the list as it is.
+  // Refills the grid from the list as it is (a device notice has rescanned it).
   void Refill();
   // The right-click menu of a row, built afresh.
   QMenu* BuildMenu(int row);

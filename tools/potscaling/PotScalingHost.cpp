@@ -68,6 +68,16 @@ std::optional<TFoundModule> TCommPotScalingHost::FindTM1() {
                       m_progress->Cell(row, TProgressColumn::Version).toStdString()};
 }
 
+// A result line, then the communication error dialog unless prompts are suppressed.
+void TCommPotScalingHost::ReportNoModules() {
+  WriteResultLine(TResultTag::Error, QStringLiteral("302-No BASIC Zirkos found."));
+  if (PromptsSuppressed()) return;
+  const QString port = m_settings.Text(TSetting::ComPort);
+  const bool single = port.compare(kAutoTarget, Qt::CaseInsensitive) != 0;
+  TCommError dialog(m_form.get());
+  dialog.Show("No BASIC Zirkos found" + (single ? " on port " + port : QString()) + ".", 0);
+}
+
 // As Run chooses: no module at all, no TM1, one TM1, or the user's pick among several.
 int TCommPotScalingHost::ChooseTM1() {
   int found = 0;
@@ -83,7 +93,7 @@ int TCommPotScalingHost::ChooseTM1() {
     }
   }
   if (found == 0) {
-    ReportError(QStringLiteral("302-No BASIC Zirkos found."));
+    ReportNoModules();
     return -1;
   }
   if (matching == 0) {

@@ -42,6 +42,7 @@ class TCommPotScalingHost : public TPotScalingHost {
  private:
   // The row of the chosen TM1; -1 when none (reported).
   int ChooseTM1();
+  void ReportNoModules();
 
   TPortMetrics& m_searchList;
   TSettings& m_settings;

@@ -90,6 +90,7 @@ TEST_F(PotScalingFormTest, ModulesItCannotUseAreReported) {
        "ERR:301-Can not program version v1.3 of the BASIC Zirko 1.  Contact Korvane, Inc. for "
        "updated software."},
       {{"--model", "TM2"}, "ERR:303-No BASIC Zirko 1 found."},
+      {{"--model", "none"}, "ERR:302-No BASIC Zirkos found."},
   };
   int sim = 0;
   for (const auto& [args, line] : cases) {
