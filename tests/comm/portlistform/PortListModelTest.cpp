@@ -26,7 +26,8 @@ class PortListModelTest : public ::testing::Test {
   int Row(const std::string& port) { return m_list.PortIndex(port); }
   std::vector<std::string> Captions(const std::string& port) {
     std::vector<std::string> captions;
-    for (const TPortMenuItem& item : m_model.MenuItems(Row(port))) captions.push_back(item.Caption);
+    for (const TPortMenuItem& item : m_model.MenuItems(Row(port)))
+      captions.push_back(item.Caption);
     return captions;
   }
 
