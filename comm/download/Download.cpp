@@ -62,12 +62,6 @@ int PacketsToSend(TModuleModel model, const TSlotProgram& program) {
   return std::clamp(program.PacketCount, 0, kMaxPackets);
 }
 
-QString VersionRefusal(TModuleModel model, const std::string& versionText) {
-  return QString(kMsgVersionNotProgrammable)
-      .arg(QString::fromStdString(versionText),
-           QString::fromUtf8(ModelDisplayName(model).data(), ModelDisplayName(model).size()));
-}
-
 // Step 5: the final byte starts the program, on the closed port or under its terminal.
 void EndDownload(const TDownloadRequest& request, int slot, bool ok, TProgressModel& progress,
                  const TDownloadHooks& hooks) {
@@ -107,6 +101,12 @@ bool DownloadSlots(const TDownloadRequest& request, int slot, TProgressModel& pr
 }
 
 }  // namespace
+
+QString VersionRefusal(TModuleModel model, const std::string& versionText) {
+  return QString(kMsgVersionNotProgrammable)
+      .arg(QString::fromStdString(versionText),
+           QString::fromUtf8(ModelDisplayName(model).data(), ModelDisplayName(model).size()));
+}
 
 bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlotProgram& program,
                   TProgressModel* progress) {

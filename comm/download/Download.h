@@ -3,6 +3,8 @@
 // EEPROM, the TM1 report reader, and the download sequence of a Run. Runs in the window
 // thread.
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -32,6 +34,9 @@ struct TSlotProgram {
   // EEPROM address 255).
   std::array<std::uint8_t, kPacketBufferSize> Packets{};
 };
+
+// "301-Can not program version v1.3 of the BASIC Zirko 1.  Contact ..."
+QString VersionRefusal(TModuleModel model, const std::string& versionText);
 
 // Re-identifies the module, selects the program slot and sends the program; 304 or 305 is
 // reported on failure. The port must be open. Raises EPortRemoved. progress may be null.

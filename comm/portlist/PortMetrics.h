@@ -69,6 +69,8 @@ class TPortMetrics {
   int RuleCount() const { return static_cast<int>(m_rules.size()); }
   std::string RuleText(int rule) const { return m_rules.at(rule).Text(); }
   bool IsSortRule(int rule) const { return m_rules.at(rule).Kind == TRuleKind::Sort; }
+  // The COM number of a Port ID or sort rule.
+  int RulePort(int rule) const { return m_rules.at(rule).Port; }
   bool IsPortIdRule(int rule) const;
   bool IsDescriptionRule(int rule) const;
   bool DefaultIncludes() const { return !m_rules.front().Excludes(); }

@@ -16,6 +16,12 @@ QString TProgressModel::Cell(int row, TProgressColumn column) const {
   return m_rows[row][static_cast<int>(column)];
 }
 
+QString TProgressModel::PortId(int row) const {
+  QString port = Cell(row, TProgressColumn::Port);
+  if (port.endsWith(':')) port.chop(1);
+  return port;
+}
+
 void TProgressModel::SetCell(int row, TProgressColumn column, const QString& text) {
   if (row < 0 || row >= RowCount()) return;
   m_rows[row][static_cast<int>(column)] = text;

@@ -48,6 +48,8 @@ class TProgressModel : public QObject {
   int RowCount() const { return static_cast<int>(m_rows.size()); }
   // Rows count from 0 below the header; columns by TProgressColumn.
   QString Cell(int row, TProgressColumn column) const;
+  // The row's port ID, without the ":" of column 0.
+  QString PortId(int row) const;
   void SetCell(int row, TProgressColumn column, const QString& text);
   void SetDeviceCode(int row, int code);
   int DeviceCode(int row) const { return Cell(row, TProgressColumn::DeviceCode).toInt(); }

@@ -27,6 +27,7 @@ void TWindowlessPrompts::WarningBox(const QString& text) {
 
 int TWindowlessPrompts::CommunicationError(const QString& text, qint64 number) {
   TCommError dialog(QApplication::activeWindow());
+  dialog.SetHooks({nullptr, m_editPorts, nullptr});
   return dialog.Show(text, number);
 }
 
@@ -43,6 +44,7 @@ int TWindowlessPrompts::ModuleMismatch(TRetokenizeModel& dialog) {
 }
 
 TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
-    : m_prompts(pipeMode,
-                [this](const QString& message) { return m_shell.ChooseModule(message); }),
+    : m_prompts(
+          pipeMode, [this](const QString& message) { return m_shell.ChooseModule(message); },
+          [this] { m_shell.EditPorts(); }),
       m_shell(settings, m_prompts, pipeMode) {}

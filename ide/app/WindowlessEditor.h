@@ -16,8 +16,12 @@ class TSettings;
 // with an error line, since a reply without one would leave the master waiting.
 class TWindowlessPrompts : public TSilentPrompts {
  public:
-  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule)
-      : m_pipeMode(pipeMode), m_chooseModule(std::move(chooseModule)) {}
+  // editPorts: "&Edit Ports..." of the communication error dialog, disabled without it.
+  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule,
+                     std::function<void()> editPorts = {})
+      : m_pipeMode(pipeMode),
+        m_chooseModule(std::move(chooseModule)),
+        m_editPorts(std::move(editPorts)) {}
   void Beep() override;
   void ErrorBox(const QString& text) override;
   void WarningBox(const QString& text) override;
@@ -28,6 +32,7 @@ class TWindowlessPrompts : public TSilentPrompts {
  private:
   const bool m_pipeMode;
   std::function<int(const QString&)> m_chooseModule;
+  std::function<void()> m_editPorts;
 };
 
 inline constexpr const char* kMismatchUnanswered =
@@ -41,6 +46,7 @@ class TWindowlessEditor {
   TEditorCore& Core() { return m_shell.Core(); }
 
  private:
-  TWindowlessPrompts m_prompts;  // its module choice goes to the shell's progress window
+  // Its module choice and Edit Ports go to the shell.
+  TWindowlessPrompts m_prompts;
   TEditorShell m_shell;
 };

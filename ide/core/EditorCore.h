@@ -107,7 +107,10 @@ class TEditorCore : public QObject, private TCoreEvents {
   bool Run() { return m_runFlow.Run(); }
   bool Scan(int model, const QString& target) { return m_runFlow.Scan(model, target); }
   bool Identify() { return m_runFlow.Identify(); }
-  TModuleOutcome ChooseModule(bool noRetokenize) { return m_runFlow.ChooseModule(noRetokenize); }
+  // A module of `model` after Scan(model, target); noRetokenize offers no other model.
+  TModuleOutcome ChooseModule(int model, const QString& target, bool noRetokenize) {
+    return m_runFlow.ChooseModule(model, target, noRetokenize);
+  }
 
  signals:
   void Status(const TStatusEvent& event);

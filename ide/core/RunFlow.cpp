@@ -18,12 +18,6 @@ constexpr const char* kAuto = "AUTO";
 
 TModuleModel ModuleModel(int model) { return static_cast<TModuleModel>(model); }
 
-QString PortOfRow(const TProgressModel& progress, int row) {
-  QString port = progress.Cell(row, TProgressColumn::Port);
-  if (port.endsWith(':')) port.chop(1);
-  return port;
-}
-
 QStringList ListedPorts(const TPortMetrics& list) {
   QStringList ports;
   for (int i = 0; i < list.Count(); ++i) ports << QString::fromStdString(list.PortId(i));
@@ -68,8 +62,7 @@ void TRunFlow::CloseProgressUnlessIdentifying() {
   if (!m_core.Services.Results.SwitchGiven(kSwitchIdentify)) m_progress->RequestClose();
 }
 
-TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
-  const int model = m_core.Project.Model;
+TModuleOutcome TRunFlow::ChooseModule(int model, const QString& target, bool noRetokenize) {
   const TKindCounts counts = CountModules(*m_progress);
   int found = 0;
   int matching = 0;
@@ -87,10 +80,9 @@ TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
   if (found == 0) {
     WriteIdentifyOutcome(false);
     if (!m_core.Services.Results.PromptsSuppressed()) {
-      const QString port = m_core.Project.PortToScan;
-      const bool single = port.compare(kAuto, Qt::CaseInsensitive) != 0;
+      const bool single = target.compare(kAuto, Qt::CaseInsensitive) != 0;
       m_core.Services.Prompts.CommunicationError(
-          "No BASIC Zirkos found" + (single ? " on port " + port : QString()) + ".", 0);
+          "No BASIC Zirkos found" + (single ? " on port " + target : QString()) + ".", 0);
     }
     CloseProgressUnlessIdentifying();
     return {};
@@ -131,7 +123,7 @@ TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
     }
     m_core.Services.Results.WriteResultLine(
         TResultTag::Event,
-        EditorMessage(TEditorMessage::ModuleSelected, PortOfRow(*m_progress, row)));
+        EditorMessage(TEditorMessage::ModuleSelected, m_progress->PortId(row)));
     m_core.Events.ProgressShown(true);
     return {row, kNoModel};
   }
@@ -146,7 +138,8 @@ TModuleOutcome TRunFlow::FindModule() {
       CloseProgressUnlessIdentifying();
       return {};
     }
-    const TModuleOutcome outcome = ChooseModule(false);
+    const TModuleOutcome outcome =
+        ChooseModule(m_core.Project.Model, m_core.Project.PortToScan, false);
     if (outcome.RetokenizeModel == kNoModel) return outcome;
     if (!m_compiler.CompileProject(outcome.RetokenizeModel, 0, false, {})) return {};
   }
@@ -181,7 +174,7 @@ bool TRunFlow::Download(int row) {
   std::vector<TSlotProgram> programs(kProgramSlots);
   std::vector<TProgramEntry> bars;
   TDownloadRequest request;
-  request.Port = PortOfRow(*m_progress, row).toStdString();
+  request.Port = m_progress->PortId(row).toStdString();
   request.Row = row;
   request.Model = ModuleModel(model);
   request.VersionText = m_progress->Cell(row, TProgressColumn::Version).toStdString();

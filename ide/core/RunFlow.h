@@ -44,9 +44,10 @@ class TRunFlow {
   // Identify: scan the ComPort preference's port (or the search list for "AUTO"); batch
   // identify ends with "302-" or "353-".
   bool Identify();
-  // Choosing the module after a scan of the current model; noRetokenize for the pot
-  // scaling tool.
-  TModuleOutcome ChooseModule(bool noRetokenize);
+  // Choosing a module of `model` after a Scan(model, target); "No BASIC Zirkos found" names
+  // the target when it is one port. noRetokenize: no other model is offered (the pot
+  // scaling tool, which chooses a TM1 whatever the project's model).
+  TModuleOutcome ChooseModule(int model, const QString& target, bool noRetokenize);
 
  private:
   TModuleOutcome FindModule();

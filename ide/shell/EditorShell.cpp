@@ -2,12 +2,14 @@
 
 #include "identify/PortSlotChoice.h"
 #include "macros/MacroFile.h"
+#include "portlistform/PortListForm.h"
 #include "ports/PortDiscovery.h"
 #include "report/ResultLines.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
 #include "ui/DisplayPlatform.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -75,11 +77,10 @@ TEditorShell::~TEditorShell() {
   SetMarkerDescriptionLookup(nullptr);
 }
 
-// Edit Ports stays disabled unless a window offers the search list window.
 void TEditorShell::WireProgressWindow() {
   TProgressFormHooks hooks;
   hooks.Scan = [this] { ScanAgain(); };
-  hooks.EditPorts = m_views.EditPorts;
+  hooks.EditPorts = [this] { EditPorts(); };
   hooks.Silent = &Silent;
   hooks.IgnoreTM1Changed = [this](bool ignore) {
     m_settings.SetBoolean(TSetting::IgnoreTM1, ignore);
@@ -133,6 +134,10 @@ int TEditorShell::ChooseModule(const QString& message) {
   const int result = m_progressForm.ShowFor(true, false, message, m_core.CurrentModel() == kTM1,
                                             m_settings.Boolean(TSetting::IgnoreTM1));
   return result == TProgressForm::kRetry ? m_progressForm.SelectedRow() : -1;
+}
+
+void TEditorShell::EditPorts() {
+  ShowPortList(m_searchList, m_settings, QApplication::activeWindow());
 }
 
 // In pipe mode the command's reply has already ended with its closing line, so this scan's

@@ -7,11 +7,12 @@
 // - its prompts (TEditorPrompts): the boxes, questions and dialogs the core asks for. The
 //   windowless modes pass TWindowlessPrompts; a window passes prompts over its own dialogs.
 //   Prompts are made before the shell and only called once it exists, so they may forward
-//   the module choice to ChooseModule() here.
+//   the module choice to ChooseModule() and the communication error dialog's "&Edit
+//   Ports..." to EditPorts() here.
 // - its views (TShellViews): the main window that the progress window centres on, and what
-//   the debug terminals and the progress window call back into a window for (F9 Run,
-//   Ctrl+grave, the Debug menu's state, the search list window). Without views the shell
-//   runs windowless: the progress window centres on the screen and those keys do nothing.
+//   the debug terminals call back into a window for (F9 Run, Ctrl+grave, the Debug menu's
+//   state). Without views the shell runs windowless: the progress window centres on the
+//   screen and those keys do nothing.
 // The window then shows Core()'s pages and signals and calls its commands; it never keeps
 // a second tokenizer, search list, progress model or terminal registry.
 
@@ -40,7 +41,6 @@ struct TShellViews {
   std::function<void()> TerminalsChanged;      // the Debug menu and toolbar follow
   std::function<void()> Run;                   // F9 in a terminal
   std::function<void()> FocusMainWindow;       // Ctrl+grave, F12 after the last terminal
-  std::function<void()> EditPorts;             // the search list window, modally
 };
 
 class TEditorShell : private TTerminalShell {
@@ -57,6 +57,7 @@ class TEditorShell : private TTerminalShell {
   TMacroSet& Macros() { return m_macros; }
   TDebugTerminals& Terminals() { return m_terminals; }
   TProgressForm& ProgressForm() { return m_progressForm; }
+  TProgressModel& Progress() { return m_progress; }
   const TProgressModel& Progress() const { return m_progress; }
 
   // The progress window is up for the user to close (never when nobody can see it).
@@ -64,6 +65,9 @@ class TEditorShell : private TTerminalShell {
   bool TerminalOpen(int terminal) const { return m_terminals.Exists(terminal); }
   // The progress window in choice mode: the chosen row, -1 when none.
   int ChooseModule(const QString& message);
+  // "&Edit Ports..." of the progress window and of the communication error dialog (whose
+  // prompts call it): the search list window, modal over the active window.
+  void EditPorts();
   // From the tokenizer's record, which the last compile (the download's) filled.
   TTM1DebugTable TM1DebugTable() const override;
 

@@ -54,6 +54,7 @@ TEST(ProgressModel, RowsBarsAndProgressLines) {
   EXPECT_EQ(model.RowCount(), 1) << "at least one row";
   model.RebuildRows({"COM1", "COM12"});
   EXPECT_EQ(model.Cell(1, TProgressColumn::Port), "COM12:");
+  EXPECT_EQ(model.PortId(1), "COM12");
   model.SetDeviceCode(1, 6);
   model.SetChoosable(1, true);
   EXPECT_EQ(model.DeviceCode(1), 6);

@@ -1,10 +1,10 @@
 #include "Settings.h"
 
 #include "Migration.h"
-#include "ProductVersion.h"
 #include "SettingFormats.h"
 #include "registry/Registry.h"
 #include "registry/XdgDirs.h"
+#include "settings/ProductVersion.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
-// Refresh (F6) in the progress window of a batch or pipe /Identify that someone can see: the
-// listed ports are scanned again; in pipe mode the reply has ended, so nothing more is written.
+// Refresh (F6) and Edit Ports in the progress window of a batch or pipe /Identify that someone
+// can see: the listed ports are scanned again; in pipe mode the reply has ended, so nothing
+// more is written.
 
 #include "TestApplication.h"
 #include "app/WindowlessEditor.h"
@@ -8,13 +9,15 @@
 #include "CommFixture.h"
 
 #include "cmdline/CommandLine.h"
-#include "ui/DisplayPlatform.h"
+#include "portlistform/PortListForm.h"
 #include "report/ResultLines.h"
 #include "settings/Settings.h"
+#include "ui/DisplayPlatform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,31 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
     ResultWriter().SetSwitchSet(0);
   }
 
+  // A batch /Identify; once its first scan has been reported and the window shows, a TM2A
+  // is plugged in as COM63 and `press` acts on the window, which the user then closes.
+  // False when the window never came.
+  bool IdentifyAndPress(TWindowlessEditor& editor,
+                        const std::function<void(TProgressForm&)>& press) {
+    TProgressForm& form = editor.Shell().ProgressForm();
+    bool pressed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      const std::vector<std::string> shown = m_results.Lines();
+      if (pressed || shown.empty() || shown.back() != kFound || !form.isVisible()) return;
+      pressed = true;
+      m_sims.Add(63, {"--model", "TM2A"});
+      m_sims.Publish();
+      press(form);
+      form.close();
+    });
+    user.start(20);
+    TRunState state;
+    state.Switches = kSwitchIdentify;
+    ResultWriter().SetSwitchSet(state.Switches);
+    TZirkowOperations(editor.Shell()).Execute(state);
+    return pressed;
+  }
+
   QApplication* m_app = App();
   QTemporaryDir m_dir;
   TSimPorts m_sims;
@@ -55,28 +84,12 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
   TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
 };
 
-// Once the first scan has been reported, a module is plugged in and F6 pressed; then the user
-// closes the window.
+// F6 scans the listed ports again.
 TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   const bool pipeMode = GetParam();
   TWindowlessEditor editor(m_settings, pipeMode);
-  TProgressForm& form = editor.Shell().ProgressForm();
-  bool pressed = false;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    const std::vector<std::string> shown = m_results.Lines();
-    if (pressed || shown.empty() || shown.back() != kFound || !form.isVisible()) return;
-    pressed = true;
-    m_sims.Add(63, {"--model", "TM2A"});
-    m_sims.Publish();
-    QTest::keyClick(&form, Qt::Key_F6);
-    form.close();
-  });
-  user.start(20);
-  TRunState state;
-  state.Switches = kSwitchIdentify;
-  ResultWriter().SetSwitchSet(state.Switches);
-  TZirkowOperations(editor.Shell()).Execute(state);
+  const bool pressed = IdentifyAndPress(
+      editor, [](TProgressForm& form) { QTest::keyClick(&form, Qt::Key_F6); });
 
   ASSERT_TRUE(pressed);
   ASSERT_EQ(editor.Shell().Progress().RowCount(), 2);
@@ -90,6 +103,29 @@ TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   const std::vector<std::string> expected =
       pipeMode ? std::vector<std::string>() : std::vector<std::string>{kFirst, kSecond};
   EXPECT_EQ(rescan, expected) << "pipe mode: the reply ended with 353";
+}
+
+// The same with "&Edit Ports...": the search list window shows the new module's port, and
+// once it is closed the rows are rebuilt from the list and scanned again.
+TEST_P(ProgressRefresh, EditPortsShowsTheSearchListThenScansAgain) {
+  const bool pipeMode = GetParam();
+  TWindowlessEditor editor(m_settings, pipeMode);
+  QStringList listed;
+  const bool pressed = IdentifyAndPress(editor, [&](TProgressForm& form) {
+    QTimer::singleShot(0, [&] {
+      auto* list = qobject_cast<TPortListForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(list, nullptr);
+      for (int row = 0; row < list->Grid()->rowCount(); ++row)
+        listed << list->Grid()->item(row, 0)->text();
+      list->AcceptRules();
+    });
+    form.findChild<QPushButton*>("EditButton")->click();
+  });
+
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(listed, (QStringList{"COM61", "COM63"}));
+  ASSERT_EQ(editor.Shell().Progress().RowCount(), 2);
+  EXPECT_EQ(editor.Shell().Progress().Cell(1, TProgressColumn::Device), "BASIC Zirko 2A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProgressRefresh, ::testing::Bool(),
