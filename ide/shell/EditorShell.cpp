@@ -17,7 +17,10 @@
 
 namespace {
 
+// Scans see present, included ports only; the search list window shows the others while it
+// is open.
 void LoadSearchList(TPortMetrics& list, const TSettings& settings) {
+  list.SetUsableOnly(true);
   list.SetRules(settings.Text(TSetting::SerialSearchRules).toStdString());
   try {
     list.Rescan();

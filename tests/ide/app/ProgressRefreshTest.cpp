@@ -1,6 +1,6 @@
 // Refresh (F6) and Edit Ports in the progress window of a batch or pipe /Identify that someone
 // can see: the listed ports are scanned again; in pipe mode the reply has ended, so nothing
-// more is written.
+// more is written. Edit Ports of the communication error dialog reaches the same window.
 
 #include "TestApplication.h"
 #include "app/WindowlessEditor.h"
@@ -10,6 +10,7 @@
 
 #include "cmdline/CommandLine.h"
 #include "portlistform/PortListForm.h"
+#include "progress/CommErrorForm.h"
 #include "report/ResultLines.h"
 #include "settings/Settings.h"
 #include "ui/DisplayPlatform.h"
@@ -126,6 +127,49 @@ TEST_P(ProgressRefresh, EditPortsShowsTheSearchListThenScansAgain) {
   EXPECT_EQ(listed, (QStringList{"COM61", "COM63"}));
   ASSERT_EQ(editor.Shell().Progress().RowCount(), 2);
   EXPECT_EQ(editor.Shell().Progress().Cell(1, TProgressColumn::Device), "BASIC Zirko 2A");
+}
+
+// "&Edit Ports..." of the communication error dialog: with every port excluded the scan stops
+// at that dialog; the search list window it opens includes them again, and once the dialog is
+// closed the scan finds the module. Then the user closes the progress window.
+TEST_P(ProgressRefresh, ErrorDialogEditPortsOpensTheSearchList) {
+  m_settings.SetText(TSetting::SerialSearchRules, "-*");
+  TWindowlessEditor editor(m_settings, GetParam());
+  TProgressForm& form = editor.Shell().ProgressForm();
+  bool listShown = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TCommError*>(QApplication::activeModalWidget());
+    const std::vector<std::string> shown = m_results.Lines();
+    if (!dialog && !shown.empty() && shown.back() == kFound && form.isVisible()) form.close();
+    if (!dialog) return;
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+      if (candidate->text() == (listShown ? "&OK" : "&Edit Ports...")) button = candidate;
+    if (!button || !button->isEnabled()) {
+      ADD_FAILURE() << "no working button " << (listShown ? "OK" : "Edit Ports");
+      dialog->reject();
+      return;
+    }
+    if (!listShown)
+      QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<TPortListForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        listShown = true;
+        list->RunAction(TPortAction::ClearAll, 0);
+        list->AcceptRules();
+      });
+    button->click();
+  });
+  user.start(20);
+  TRunState state;
+  state.Switches = kSwitchIdentify;
+  ResultWriter().SetSwitchSet(state.Switches);
+  TZirkowOperations(editor.Shell()).Execute(state);
+
+  EXPECT_TRUE(listShown);
+  EXPECT_EQ(m_settings.Text(TSetting::SerialSearchRules).toStdString(), "+*");
+  EXPECT_EQ(m_results.Lines(), (std::vector<std::string>{kFirst, kFound}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProgressRefresh, ::testing::Bool(),
