@@ -2,7 +2,6 @@
 // timestamps at the start of received lines, and the text of lines as they are shown.
 #include "Screen.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -36,9 +35,11 @@ int HexDigitsColumn(int index) {
   return kHexFirstByteColumn + 3 * index + (index >= kHexBytesPerLine / 2 ? 1 : 0);
 }
 
+// Lower-case hexadecimal with exactly `digits` digits (the low ones).
 std::string HexText(std::uint64_t value, int digits) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0x0F];
   return text;
 }
 
