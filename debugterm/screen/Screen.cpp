@@ -192,8 +192,29 @@ void TScreen::WriteByte(std::uint8_t byte) {
     if (m_lineFresh && m_timestamps) StampLineStart();
     m_lineFresh = false;
     PutChar(byte);
-  } else if (m_config.Enabled(static_cast<TControlCode>(byte))) {
-    Control(static_cast<TControlCode>(byte));
+  } else if (const auto code = static_cast<TControlCode>(byte); m_config.Enabled(code)) {
+    AwaitStamp(code);
+    Control(code);
+  }
+}
+
+// A line begun by CR takes its timestamp before the first character put on it, a tab
+// included; a cursor that is positioned or moved in between leaves the line without one.
+void TScreen::AwaitStamp(TControlCode code) {
+  switch (code) {
+    case TControlCode::Tab:
+      if (m_lineFresh && m_timestamps) StampLineStart();
+      m_lineFresh = false;
+      break;
+    case TControlCode::Bell:
+    case TControlCode::LineFeed:
+    case TControlCode::ClearRight:
+    case TControlCode::ClearDown:
+    case TControlCode::CarriageReturn:
+      break;
+    default:
+      m_lineFresh = false;
+      break;
   }
 }
 

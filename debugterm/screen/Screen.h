@@ -133,6 +133,7 @@ class TScreen {
   void EndHexLine();
   void StartFreshLine();
   void StampLineStart();
+  void AwaitStamp(TControlCode code);
   void ReportFinishedLines();
   std::string TrimmedShownText(int line) const;
   void EnsureCursorLine();

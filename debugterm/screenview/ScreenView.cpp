@@ -16,7 +16,17 @@
 namespace {
 
 constexpr char16_t kFirstControlPicture = 0x2400;
-constexpr char16_t kLastControlPicture = 0x2421;
+constexpr char16_t kLastControlPicture = 0x2421;  // the picture of DEL
+constexpr double kSymbolLetterHeight = 0.5;       // of the cell height
+
+// What a control picture shows, drawn here in its cell rather than taken from a font, which
+// may not have it: the names of the control characters 0..31, and DEL.
+constexpr const char* kControlNames[] = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+static_assert(std::size(kControlNames) == 0x20);
+constexpr const char* kDeleteName = "DEL";
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -73,6 +83,9 @@ void TScreenView::SetScreenStyle(const TScreenStyle& style) {
   // cell grid that selection and the mouse use, however wide the line.
   const qreal advance = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('M'));
   m_font.setLetterSpacing(QFont::AbsoluteSpacing, m_cell.width() - advance);
+  m_symbolFont = m_font;
+  m_symbolFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  m_symbolFont.setPixelSize(std::max(1, static_cast<int>(m_cell.height() * kSymbolLetterHeight)));
   Relayout();
 }
 
@@ -202,10 +215,30 @@ void TScreenView::DrawCells(QPainter& painter, int top, const QString& cells, in
   for (qsizetype i = 0; i < cells.size(); ++i) {
     if (!IsControlPicture(cells[i])) continue;
     drawRun(i);
-    painter.drawText(x(i), baseline, QString(cells[i]));
+    DrawSymbol(painter, QRect(x(i), top, m_cell.width(), m_cell.height()), cells[i]);
     runStart = i + 1;
   }
   drawRun(cells.size());
+}
+
+// The control character's name in small letters, from the cell's top left to its bottom
+// right, as its control picture shows it.
+void TScreenView::DrawSymbol(QPainter& painter, QRect cell, QChar picture) {
+  const char16_t code = picture.unicode();
+  const QString name = QString::fromLatin1(
+      code == kLastControlPicture ? kDeleteName : kControlNames[code - kFirstControlPicture]);
+  const QFontMetrics metrics(m_symbolFont);
+  const int steps = std::max<int>(1, static_cast<int>(name.size()) - 1);
+  const int right = std::max(0, cell.width() - metrics.horizontalAdvance(QLatin1Char('M')));
+  const int down = std::max(0, cell.height() - metrics.height());
+  painter.save();
+  painter.setFont(m_symbolFont);
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const int step = static_cast<int>(i);
+    painter.drawText(cell.left() + right * step / steps,
+                     cell.top() + metrics.ascent() + down * step / steps, QString(name[i]));
+  }
+  painter.restore();
 }
 
 TCell TScreenView::CellAt(QPoint point, bool nearestBoundary) const {

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -78,6 +79,7 @@ class TScreenView : public QAbstractScrollArea {
  private:
   void PaintLine(QPainter& painter, int row);
   void DrawCells(QPainter& painter, int top, const QString& cells, int first);
+  void DrawSymbol(QPainter& painter, QRect cell, QChar picture);
   void Relayout();
   void UpdateScrollBars();
   void ScrollWhileDragging(QPoint point);
@@ -86,6 +88,7 @@ class TScreenView : public QAbstractScrollArea {
   TScreen m_screen;
   TScreenStyle m_style;
   QFont m_font;
+  QFont m_symbolFont;  // letters of the control characters' names
   QSize m_cell{1, 1};
   bool m_laidOut = false;
   bool m_settingBars = false;
