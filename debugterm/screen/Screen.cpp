@@ -89,10 +89,10 @@ void TScreen::FitCapacity() {
   if (LineCount() > Capacity()) DropOldestLines(LineCount() - Capacity());
 }
 
-void TScreen::BlankLine(int index, int fromColumn) {
+void TScreen::BlankLine(int index, int fromColumn, int toColumn) {
   TLine& line = LineAt(index);
-  std::fill(line.Chars.begin() + fromColumn, line.Chars.end(), kBlank);
-  for (int column = fromColumn; column < kScreenLineWidth; ++column) line.Symbols.reset(column);
+  std::fill(line.Chars.begin() + fromColumn, line.Chars.begin() + toColumn, kBlank);
+  for (int column = fromColumn; column < toColumn; ++column) line.Symbols.reset(column);
 }
 
 // ---- geometry --------------------------------------------------------------------------
@@ -289,7 +289,7 @@ void TScreen::Control(TControlCode code) {
       break;
     case TControlCode::Backspace:
       MoveLeft();
-      PutAt(m_cursor.Column, std::string_view(&kBlank, 1));
+      BlankLine(m_cursor.Line, m_cursor.Column, m_cursor.Column + 1);
       break;
     case TControlCode::Tab: {
       const int tab = m_config.TabWidth;

@@ -150,7 +150,7 @@ class TScreen {
   void NewLine();
   void BreakLine();
   void MoveLeft();
-  void BlankLine(int index, int fromColumn = 0);
+  void BlankLine(int index, int fromColumn = 0, int toColumn = kScreenLineWidth);
   void FollowCursor();
   TCell ClampCell(TCell cell) const;
 
@@ -171,7 +171,7 @@ class TScreen {
 
   TDisplayMode m_mode = TDisplayMode::Text;
   bool m_timestamps = false;
-  bool m_lineFresh = true;       // nothing put on the cursor's line since it began
+  bool m_lineFresh = true;       // the cursor's line began with a CR and awaits its timestamp
   bool m_breakDue = false;       // mixed: a CR was shown; the line ends unless LF follows
   int m_hexCount = 0;            // bytes on the hex line being filled
   std::uint64_t m_received = 0;  // bytes written since Clear; the hex offset
