@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ModuleOutput.h"
 #include "screen/Screen.h"
 
 #ifdef ZIRKO_BENCH_SCREEN_VIEW
@@ -20,43 +21,8 @@ namespace {
 constexpr std::size_t kStreamBytes = 1 << 20;  // bytes fed per iteration
 constexpr std::size_t kHandOverBytes = 2048;   // bytes per receive step
 
-// Deterministic mixed output: mostly text, with line ends, tabs, cursor moves, positioning
-// with parameters and clearing, as a module's debug output has.
-std::string MixedStream() {
-  std::string stream;
-  std::uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7FFF;
-  };
-  while (stream.size() < kStreamBytes) {
-    const std::uint32_t pick = next() % 100;
-    if (pick < 75) {
-      stream += static_cast<char>(' ' + next() % 95);
-    } else if (pick < 85) {
-      stream += "\r\n";
-    } else if (pick < 88) {
-      stream += '\t';
-    } else if (pick < 93) {
-      stream += static_cast<char>(3 + next() % 4);  // left, right, up, down
-    } else if (pick < 96) {
-      stream += '\x02';
-      stream += static_cast<char>(next() % 256);
-      stream += static_cast<char>(next() % 256);
-    } else if (pick < 98) {
-      stream += '\x0B';
-    } else if (pick < 99) {
-      stream += '\x08';
-    } else {
-      stream += next() % 8 == 0 ? '\x00' : '\x0C';
-    }
-  }
-  stream.resize(kStreamBytes);
-  return stream;
-}
-
 const std::string& Stream() {
-  static const std::string stream = MixedStream();
+  static const std::string stream = ModuleOutput(kStreamBytes);
   return stream;
 }
 
@@ -67,16 +33,18 @@ void FeedStream(Writer&& write) {
     write(stream.substr(at, kHandOverBytes));
 }
 
+// Argument: the display mode (0 text, 1 hex, 2 mixed).
 void BM_ScreenModel(benchmark::State& state) {
   TScreen screen;
   screen.Layout(40, 100);
+  screen.SetDisplayMode(static_cast<TDisplayMode>(state.range(0)));
   for (auto _ : state) {
     FeedStream([&screen](std::string_view run) { screen.Write(run); });
     benchmark::DoNotOptimize(screen.Cursor());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kStreamBytes));
 }
-BENCHMARK(BM_ScreenModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenModel)->DenseRange(0, kDisplayModeCount - 1)->Unit(benchmark::kMillisecond);
 
 #ifdef ZIRKO_BENCH_SCREEN_VIEW
 // The event loop runs after every hand-over, so the pane paints as it would live.

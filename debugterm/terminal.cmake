@@ -1,10 +1,12 @@
 # The debug terminal: its logic without widgets (history, pause, echo, TM1 reports, event
-# thread, settings), and the TDebugForm windows over it.
+# thread, settings, log and saved files), and the TDebugForm windows over it.
 add_library(zirko_terminal_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal/EchoFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/EventThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/OutputFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/PauseControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/ReceiveHistory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSession.h
   ${CMAKE_CURRENT_LIST_DIR}/terminal/TerminalSettings.cpp

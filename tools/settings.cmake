@@ -1,4 +1,4 @@
-# The settings store: 169 named settings, their text formats, persistence and migration
+# The settings store: the named settings, their text formats, persistence and migration
 # (a pure store: the search rules of an earlier version are migrated by the caller's hook).
 
 # The product version, written from the project's version at configure time.

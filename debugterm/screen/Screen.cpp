@@ -26,6 +26,12 @@ void TScreen::SetConfig(const TScreenConfig& config) {
 
 // ---- storage ---------------------------------------------------------------------------
 
+TScreen::TLine TScreen::BlankLineText() {
+  TLine line;
+  line.Chars.fill(kBlank);
+  return line;
+}
+
 TScreen::TLine& TScreen::LineAt(int index) {
   return m_lines[(m_first + index) % m_lines.size()];
 }
@@ -35,7 +41,11 @@ const TScreen::TLine& TScreen::LineAt(int index) const {
 }
 
 std::string_view TScreen::Line(int index) const {
-  return std::string_view(LineAt(index).data(), kScreenLineWidth);
+  return std::string_view(LineAt(index).Chars.data(), kScreenLineWidth);
+}
+
+bool TScreen::IsSymbol(int line, int column) const {
+  return column >= 0 && column < kScreenLineWidth && LineAt(line).Symbols[column];
 }
 
 // The scroll-back never holds less than one screenful.
@@ -43,9 +53,7 @@ int TScreen::Capacity() const { return std::max(m_config.MaxLines, m_visibleLine
 
 void TScreen::AppendLine() {
   if (LineCount() < Capacity()) {
-    TLine blank;
-    blank.fill(kBlank);
-    m_lines.push_back(blank);
+    m_lines.push_back(BlankLineText());
   } else {
     RecycleOldestLine();
   }
@@ -53,11 +61,12 @@ void TScreen::AppendLine() {
 
 // The oldest line becomes the new last line; everything moves up by one.
 void TScreen::RecycleOldestLine() {
-  LineAt(0).fill(kBlank);
+  LineAt(0) = BlankLineText();
   m_first = (m_first + 1) % LineCount();
   m_cursor = ShiftedUp(m_cursor, 1);
   m_anchor = ShiftedUp(m_anchor, 1);
   m_end = ShiftedUp(m_end, 1);
+  m_unreported = std::max(0, m_unreported - 1);
 }
 
 void TScreen::Linearize() {
@@ -71,6 +80,7 @@ void TScreen::DropOldestLines(int count) {
   m_anchor = ShiftedUp(m_anchor, count);
   m_end = ShiftedUp(m_end, count);
   m_topLine = std::max(0, m_topLine - count);
+  m_unreported = std::max(0, m_unreported - count);
 }
 
 // After a change of capacity: lines in order from index 0, and no more than fit.
@@ -79,9 +89,10 @@ void TScreen::FitCapacity() {
   if (LineCount() > Capacity()) DropOldestLines(LineCount() - Capacity());
 }
 
-void TScreen::BlankLine(int index, int fromColumn) {
+void TScreen::BlankLine(int index, int fromColumn, int toColumn) {
   TLine& line = LineAt(index);
-  std::fill(line.begin() + fromColumn, line.end(), kBlank);
+  std::fill(line.Chars.begin() + fromColumn, line.Chars.begin() + toColumn, kBlank);
+  for (int column = fromColumn; column < toColumn; ++column) line.Symbols.reset(column);
 }
 
 // ---- geometry --------------------------------------------------------------------------
@@ -134,18 +145,43 @@ void TScreen::Clear() {
   m_leftColumn = 0;
   m_widest = 0;
   m_anchor = m_end = TCell{};
+  m_lineFresh = true;
+  m_breakDue = false;
+  m_hexCount = 0;
+  m_received = 0;
+  m_unreported = 0;
 }
 
 // ---- writing ---------------------------------------------------------------------------
 
-void TScreen::Write(std::string_view bytes) {
-  Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+void TScreen::Write(std::string_view bytes, TArrival at) {
+  Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), at);
 }
 
-void TScreen::Write(std::span<const std::uint8_t> bytes) {
-  for (std::uint8_t byte : bytes) WriteByte(byte);
+void TScreen::Write(std::span<const std::uint8_t> bytes, TArrival at) {
+  switch (m_mode) {
+    case TDisplayMode::Hex:
+      WriteHex(bytes, at);
+      break;
+    case TDisplayMode::Mixed:
+      m_arrival = at;
+      WriteMixed(bytes);
+      break;
+    default:
+      m_arrival = at;
+      WriteText(bytes);
+      break;
+  }
+  m_received += bytes.size();
   EnsureCursorLine();
   FollowCursor();
+}
+
+void TScreen::WriteText(std::span<const std::uint8_t> bytes) {
+  for (std::uint8_t byte : bytes) {
+    WriteByte(byte);
+    if (m_cursor.Line > m_unreported) ReportFinishedLines();
+  }
 }
 
 void TScreen::WriteByte(std::uint8_t byte) {
@@ -153,9 +189,32 @@ void TScreen::WriteByte(std::uint8_t byte) {
   if (m_pending != TPendingParameter::None) {
     TakeParameter(byte);
   } else if (byte >= kFirstPrintable) {
+    if (m_lineFresh && m_timestamps) StampLineStart();
+    m_lineFresh = false;
     PutChar(byte);
-  } else if (m_config.Enabled(static_cast<TControlCode>(byte))) {
-    Control(static_cast<TControlCode>(byte));
+  } else if (const auto code = static_cast<TControlCode>(byte); m_config.Enabled(code)) {
+    AwaitStamp(code);
+    Control(code);
+  }
+}
+
+// A line begun by CR takes its timestamp before the first character put on it, a tab
+// included; a cursor that is positioned or moved in between leaves the line without one.
+void TScreen::AwaitStamp(TControlCode code) {
+  switch (code) {
+    case TControlCode::Tab:
+      if (m_lineFresh && m_timestamps) StampLineStart();
+      m_lineFresh = false;
+      break;
+    case TControlCode::Bell:
+    case TControlCode::LineFeed:
+    case TControlCode::ClearRight:
+    case TControlCode::ClearDown:
+    case TControlCode::CarriageReturn:
+      break;
+    default:
+      m_lineFresh = false;
+      break;
   }
 }
 
@@ -175,14 +234,22 @@ void TScreen::TakeParameter(std::uint8_t byte) {
                                                              : TPendingParameter::None;
 }
 
-void TScreen::PutChar(std::uint8_t byte) {
-  LineAt(m_cursor.Line)[m_cursor.Column] = static_cast<char>(byte);
+void TScreen::PutChar(std::uint8_t byte, bool symbol) {
+  TLine& line = LineAt(m_cursor.Line);
+  line.Chars[m_cursor.Column] = static_cast<char>(byte);
+  line.Symbols[m_cursor.Column] = symbol;
   m_widest = std::max(m_widest, m_cursor.Column + 1);
   ++m_cursor.Column;
   if (m_cursor.Column >= PrintWrapLimit()) NewLine();
 }
 
 void TScreen::NewLine() { m_cursor = TCell{m_cursor.Line + 1, 0}; }
+
+// A line of received text ends: the next one may carry a timestamp.
+void TScreen::BreakLine() {
+  NewLine();
+  m_lineFresh = true;
+}
 
 // One position back across line ends; a column past the wrap width is pulled back to it.
 void TScreen::MoveLeft() {
@@ -222,7 +289,7 @@ void TScreen::Control(TControlCode code) {
       break;
     case TControlCode::Backspace:
       MoveLeft();
-      LineAt(m_cursor.Line)[m_cursor.Column] = kBlank;
+      BlankLine(m_cursor.Line, m_cursor.Column, m_cursor.Column + 1);
       break;
     case TControlCode::Tab: {
       const int tab = m_config.TabWidth;
@@ -232,7 +299,7 @@ void TScreen::Control(TControlCode code) {
     }
     case TControlCode::LineFeed:
       if (!m_tm1Mode) ++m_cursor.Line;
-      else if (m_cursor.Column != 0) NewLine();
+      else if (m_cursor.Column != 0) BreakLine();
       break;
     case TControlCode::ClearRight:
       BlankLine(m_cursor.Line, m_cursor.Column);
@@ -244,7 +311,7 @@ void TScreen::Control(TControlCode code) {
       break;
     }
     case TControlCode::CarriageReturn:
-      NewLine();
+      BreakLine();
       break;
     case TControlCode::MoveToX:
       m_pending = TPendingParameter::Column;
@@ -257,9 +324,11 @@ void TScreen::Control(TControlCode code) {
   }
 }
 
-// After a run: the cursor's line and column are brought into view.
+// After a run: the cursor's line and column are brought into view. A hex line starts in
+// column 0 whatever is scrolled, so the hex display follows lines only.
 void TScreen::FollowCursor() {
   if (m_cursor.Line >= m_topLine + Rows()) m_topLine = m_cursor.Line - Rows() + 1;
+  if (m_mode == TDisplayMode::Hex) return;
   if (m_cursor.Column < m_leftColumn) {
     m_leftColumn = m_cursor.Column;
   } else if (m_cursor.Column >= m_leftColumn + Columns()) {
@@ -296,8 +365,8 @@ std::string TScreen::SelectionText() const {
   const int last = std::min(end.Line, LineCount() - 1);
   for (int line = start.Line; line <= last; ++line) {
     const auto [first, stop] = SelectedColumns(line);
-    std::string_view piece = Line(line).substr(first, std::max(0, stop - first));
-    piece = piece.substr(0, piece.find_last_not_of(kBlank) + 1);
+    std::string piece = ShownText(line, first, stop);
+    piece.erase(piece.find_last_not_of(kBlank) + 1);
     text += piece;
     if (line < end.Line || start.Line == end.Line) text += kLineBreak;
   }

@@ -1,10 +1,12 @@
 #pragma once
 // The debug terminal's character screen: fixed-width lines with a scroll-back, a cursor
-// driven by received bytes and control characters, scrolling and selection.
-// Pure C++: the painted view lives in screenview/.
+// driven by received bytes and control characters, scrolling and selection. Received bytes
+// are shown as text, as a hex dump or with control characters as symbols, optionally with
+// the time each line began. Pure C++: the painted view lives in screenview/.
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "ScreenConfig.h"
+#include "Timestamp.h"
 
 // A character position; for selections the column is a boundary 0..kScreenLineWidth.
 struct TCell {
@@ -22,6 +25,12 @@ struct TCell {
   int Column = 0;
   auto operator<=>(const TCell&) const = default;
 };
+
+// Hex display: hexdump -C columns, one line per 16 bytes.
+inline constexpr int kHexBytesPerLine = 16;
+inline constexpr int kHexOffsetDigits = 8;
+inline constexpr int kHexFirstByteColumn = 10;  // after the offset and two blanks
+inline constexpr int kHexTextBarColumn = 60;    // "|" before the bytes as characters
 
 // What the next received byte is taken as.
 enum class TPendingParameter : std::uint8_t {
@@ -40,10 +49,19 @@ class TScreen {
   // Terminal mode 2: line feed goes to column 0 of the next line.
   void SetTM1Mode(bool on) { m_tm1Mode = on; }
   void SetBellHandler(std::function<void()> bell) { m_bell = std::move(bell); }
+  // A change of display mode or timestamps takes effect on a new line.
+  void SetDisplayMode(TDisplayMode mode);
+  TDisplayMode DisplayMode() const { return m_mode; }
+  void SetTimestamps(bool on);
+  bool Timestamps() const { return m_timestamps; }
+  // Receives every line the cursor leaves downwards for the first time, as ShownText
+  // without trailing blanks; lines above the cursor when it is set are not passed on.
+  using TLineSink = std::function<void(std::string_view line)>;
+  void SetLineSink(TLineSink sink);
 
-  // Interprets a run of received bytes, then scrolls to follow the cursor.
-  void Write(std::span<const std::uint8_t> bytes);
-  void Write(std::string_view bytes);
+  // Shows a run of received bytes that arrived at `at`, then scrolls to follow the cursor.
+  void Write(std::span<const std::uint8_t> bytes, TArrival at = {});
+  void Write(std::string_view bytes, TArrival at = {});
   // Visible size after a change of the pane; keeps at least one screenful of lines.
   void Layout(int visibleLines, int visibleColumns);
   // Blank screen of one screenful, cursor, scrolling and selection reset.
@@ -52,6 +70,15 @@ class TScreen {
   int LineCount() const { return static_cast<int>(m_lines.size()); }
   // Line `index` (0 = oldest kept), always kScreenLineWidth characters.
   std::string_view Line(int index) const;
+  // The character of the cell stands for a control character shown as a symbol.
+  bool IsSymbol(int line, int column) const;
+  // Columns [from, to) of a line as shown, in UTF-8: symbols as their control pictures
+  // (U+2400..U+241F, U+2421), every other byte as the Latin-1 character it is.
+  std::string ShownText(int line, int from = 0, int to = kScreenLineWidth) const;
+  // Every line up to the last one that holds anything, as shown, without trailing blanks.
+  std::vector<std::string> ShownLines() const;
+  // ShownLines joined by CR LF, as a copy of everything.
+  std::string AllText() const;
   TCell Cursor() const { return m_cursor; }
   TPendingParameter Pending() const { return m_pending; }
   int Widest() const { return m_widest; }
@@ -81,8 +108,12 @@ class TScreen {
   std::string TakeSelection();
 
  private:
-  using TLine = std::array<char, kScreenLineWidth>;
+  struct TLine {
+    std::array<char, kScreenLineWidth> Chars;
+    std::bitset<kScreenLineWidth> Symbols;  // cells showing a control character's symbol
+  };
 
+  static TLine BlankLineText();
   TLine& LineAt(int index);
   const TLine& LineAt(int index) const;
   int Capacity() const;
@@ -91,7 +122,20 @@ class TScreen {
   int WrapWidth() const;
   int PrintWrapLimit() const;
 
+  void WriteText(std::span<const std::uint8_t> bytes);
+  void WriteMixed(std::span<const std::uint8_t> bytes);
+  void WriteHex(std::span<const std::uint8_t> bytes, TArrival at);
   void WriteByte(std::uint8_t byte);
+  void WriteMixedByte(std::uint8_t byte);
+  void WriteHexByte(std::uint8_t byte);
+  void EndMixedLine();
+  void StartHexLine(std::uint64_t offset);
+  void EndHexLine();
+  void StartFreshLine();
+  void StampLineStart();
+  void AwaitStamp(TControlCode code);
+  void ReportFinishedLines();
+  std::string TrimmedShownText(int line) const;
   void EnsureCursorLine();
   void AppendLine();
   void RecycleOldestLine();
@@ -99,11 +143,14 @@ class TScreen {
   void Linearize();
   void FitCapacity();
   void TakeParameter(std::uint8_t byte);
-  void PutChar(std::uint8_t byte);
+  void PutChar(std::uint8_t byte, bool symbol = false);
+  void PutText(std::string_view text);
+  void PutAt(int column, std::string_view text);
   void Control(TControlCode code);
   void NewLine();
+  void BreakLine();
   void MoveLeft();
-  void BlankLine(int index, int fromColumn = 0);
+  void BlankLine(int index, int fromColumn = 0, int toColumn = kScreenLineWidth);
   void FollowCursor();
   TCell ClampCell(TCell cell) const;
 
@@ -121,4 +168,14 @@ class TScreen {
   TCell m_anchor;
   TCell m_end;
   std::function<void()> m_bell;
+
+  TDisplayMode m_mode = TDisplayMode::Text;
+  bool m_timestamps = false;
+  bool m_lineFresh = true;       // the cursor's line began with a CR and awaits its timestamp
+  bool m_breakDue = false;       // mixed: a CR was shown; the line ends unless LF follows
+  int m_hexCount = 0;            // bytes on the hex line being filled
+  std::uint64_t m_received = 0;  // bytes written since Clear; the hex offset
+  TArrival m_arrival{};          // of the latest run
+  TLineSink m_lineSink;
+  int m_unreported = 0;          // first line not yet passed to the line sink
 };

@@ -18,6 +18,7 @@ TScreenConfig ScreenConfigFromSettings(const TSettings& settings) {
   config.PageWidth = settings.Integer(TSetting::DebugWidth);
   config.TabWidth = settings.Integer(TSetting::DebugNumChars);
   config.MaxLines = settings.Integer(TSetting::DebugMaxBufSize);
+  config.HexPauseMs = settings.Integer(TSetting::DebugHexPauseMs);
   for (int code = 0; code < kControlCodeCount; ++code)
     config.Controls[code] = settings.Boolean(Nth(TSetting::CtrlClearScreen, code));
   return config.Normalized();

@@ -5,5 +5,6 @@
 
 class TSettings;
 
-// DebugWrap, DebugWidth, DebugNumChars, DebugMaxBufSize and the sixteen Ctrl... switches.
+// DebugWrap, DebugWidth, DebugNumChars, DebugMaxBufSize, the sixteen Ctrl... switches and
+// DebugHexPauseMs.
 TScreenConfig ScreenConfigFromSettings(const TSettings& settings);

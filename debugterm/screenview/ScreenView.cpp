@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,14 +15,34 @@
 
 namespace {
 
-// A line's visible characters; bytes without a glyph show as a middle dot so that every
-// character keeps its cell.
-QString VisibleText(std::string_view line) {
-  QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+constexpr char16_t kFirstControlPicture = 0x2400;
+constexpr char16_t kLastControlPicture = 0x2421;  // the picture of DEL
+constexpr double kSymbolLetterHeight = 0.5;       // of the cell height
+
+// What a control picture shows, drawn here in its cell rather than taken from a font, which
+// may not have it: the names of the control characters 0..31, and DEL.
+constexpr const char* kControlNames[] = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+static_assert(std::size(kControlNames) == 0x20);
+constexpr const char* kDeleteName = "DEL";
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Cells as drawn, one character each: characters without a glyph show as a middle dot.
+QString DrawnText(const std::string& shown) {
+  QString text = FromUtf8(shown);
   for (QChar& c : text) {
     if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) c = QChar(0xB7);
   }
   return text;
+}
+
+bool IsControlPicture(QChar c) {
+  return c.unicode() >= kFirstControlPicture && c.unicode() <= kLastControlPicture;
 }
 
 QColor ColourFromSetting(std::int32_t value) {
@@ -58,11 +79,28 @@ void TScreenView::SetScreenStyle(const TScreenStyle& style) {
   const QFontMetrics metrics(m_font);
   m_cell = QSize(std::max(1, metrics.horizontalAdvance(QLatin1Char('M'))),
                  std::max(1, metrics.height()));
+  // Every character advances by exactly one cell, so text drawn in one piece stays on the
+  // cell grid that selection and the mouse use, however wide the line.
+  const qreal advance = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('M'));
+  m_font.setLetterSpacing(QFont::AbsoluteSpacing, m_cell.width() - advance);
+  m_symbolFont = m_font;
+  m_symbolFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  m_symbolFont.setPixelSize(std::max(1, static_cast<int>(m_cell.height() * kSymbolLetterHeight)));
   Relayout();
 }
 
-void TScreenView::Write(std::string_view bytes) {
-  m_screen.Write(bytes);
+void TScreenView::Write(std::string_view bytes, TArrival at) {
+  m_screen.Write(bytes, at);
+  Changed();
+}
+
+void TScreenView::SetDisplayMode(TDisplayMode mode) {
+  m_screen.SetDisplayMode(mode);
+  Changed();
+}
+
+void TScreenView::SetTimestamps(bool on) {
+  m_screen.SetTimestamps(on);
   Changed();
 }
 
@@ -73,11 +111,13 @@ void TScreenView::ClearScreen() {
 
 bool TScreenView::CopySelection() {
   if (!m_screen.HasSelection()) return false;
-  const std::string text = m_screen.TakeSelection();
-  QGuiApplication::clipboard()->setText(
-      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  QGuiApplication::clipboard()->setText(FromUtf8(m_screen.TakeSelection()));
   viewport()->update();
   return true;
+}
+
+void TScreenView::CopyAll() {
+  QGuiApplication::clipboard()->setText(FromUtf8(m_screen.AllText()));
 }
 
 void TScreenView::ClearSelection() {
@@ -144,23 +184,61 @@ void TScreenView::PaintLine(QPainter& painter, int row) {
   const auto [first, stop] = m_screen.SelectedColumns(line);
   const int from = std::max(first - left, 0);
   const int to = std::min(stop - left, columns);
-  const std::string_view visible = m_screen.Line(line).substr(left, columns);
-  const qsizetype used = static_cast<qsizetype>(visible.find_last_not_of(' ') + 1);
-  const qsizetype drawn = std::max<qsizetype>(used, from < to ? to : 0);
-  const QString text = VisibleText(visible.substr(0, drawn));
+  const QString text = DrawnText(m_screen.ShownText(line, left, left + columns));
+  qsizetype used = text.size();
+  while (used > 0 && text[used - 1] == QLatin1Char(' ')) --used;
 
-  const QFontMetrics metrics(m_font);
   const int top = kScreenTextTop + row * m_cell.height();
-  const int baseline = top + metrics.ascent();
   painter.setPen(m_style.Foreground);
-  if (used > 0) painter.drawText(kScreenTextLeft, baseline, text.left(used));
+  DrawCells(painter, top, text.left(used), 0);
   if (from >= to) return;
-  const QString selected = text.mid(from, to - from);
-  const int x = kScreenTextLeft + metrics.horizontalAdvance(text.left(from));
-  painter.fillRect(QRect(x, top, metrics.horizontalAdvance(selected), m_cell.height()),
+  painter.fillRect(QRect(kScreenTextLeft + from * m_cell.width(), top,
+                         (to - from) * m_cell.width(), m_cell.height()),
                    m_style.Foreground);
   painter.setPen(m_style.Background);
-  painter.drawText(x, baseline, selected);
+  DrawCells(painter, top, text.mid(from, to - from), from);
+}
+
+// Cells from visible column `first` on: runs of characters as one text each, and each
+// symbol in its own cell, so that a glyph from a fallback font never shifts the columns
+// after it.
+void TScreenView::DrawCells(QPainter& painter, int top, const QString& cells, int first) {
+  const int baseline = top + QFontMetrics(m_font).ascent();
+  const auto x = [&](qsizetype cell) {
+    return kScreenTextLeft + static_cast<int>(first + cell) * m_cell.width();
+  };
+  qsizetype runStart = 0;
+  const auto drawRun = [&](qsizetype end) {
+    if (end > runStart)
+      painter.drawText(x(runStart), baseline, cells.mid(runStart, end - runStart));
+  };
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    if (!IsControlPicture(cells[i])) continue;
+    drawRun(i);
+    DrawSymbol(painter, QRect(x(i), top, m_cell.width(), m_cell.height()), cells[i]);
+    runStart = i + 1;
+  }
+  drawRun(cells.size());
+}
+
+// The control character's name in small letters, from the cell's top left to its bottom
+// right, as its control picture shows it.
+void TScreenView::DrawSymbol(QPainter& painter, QRect cell, QChar picture) {
+  const char16_t code = picture.unicode();
+  const QString name = QString::fromLatin1(
+      code == kLastControlPicture ? kDeleteName : kControlNames[code - kFirstControlPicture]);
+  const QFontMetrics metrics(m_symbolFont);
+  const int steps = std::max<int>(1, static_cast<int>(name.size()) - 1);
+  const int right = std::max(0, cell.width() - metrics.horizontalAdvance(QLatin1Char('M')));
+  const int down = std::max(0, cell.height() - metrics.height());
+  painter.save();
+  painter.setFont(m_symbolFont);
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const int step = static_cast<int>(i);
+    painter.drawText(cell.left() + right * step / steps,
+                     cell.top() + metrics.ascent() + down * step / steps, QString(name[i]));
+  }
+  painter.restore();
 }
 
 TCell TScreenView::CellAt(QPoint point, bool nearestBoundary) const {

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -46,11 +47,16 @@ class TScreenView : public QAbstractScrollArea {
   QSize CellSize() const { return m_cell; }
   bool LaidOut() const { return m_laidOut; }
 
-  // Received bytes (live or replayed): interpreted, scroll bars updated, repaint queued.
-  void Write(std::string_view bytes);
+  // Received bytes (live or replayed) that arrived at `at`: shown, scroll bars updated,
+  // repaint queued.
+  void Write(std::string_view bytes, TArrival at = {});
+  void SetDisplayMode(TDisplayMode mode);
+  void SetTimestamps(bool on);
   void ClearScreen();
   // Puts the selection's copy text on the clipboard; false when nothing is selected.
   bool CopySelection();
+  // Puts every line as shown on the clipboard.
+  void CopyAll();
   void ClearSelection();
   // The character cell under a point of the pane; `nearestBoundary` rounds the column to
   // the closer cell edge as a selection end does.
@@ -72,6 +78,8 @@ class TScreenView : public QAbstractScrollArea {
 
  private:
   void PaintLine(QPainter& painter, int row);
+  void DrawCells(QPainter& painter, int top, const QString& cells, int first);
+  void DrawSymbol(QPainter& painter, QRect cell, QChar picture);
   void Relayout();
   void UpdateScrollBars();
   void ScrollWhileDragging(QPoint point);
@@ -80,6 +88,7 @@ class TScreenView : public QAbstractScrollArea {
   TScreen m_screen;
   TScreenStyle m_style;
   QFont m_font;
+  QFont m_symbolFont;  // letters of the control characters' names
   QSize m_cell{1, 1};
   bool m_laidOut = false;
   bool m_settingBars = false;

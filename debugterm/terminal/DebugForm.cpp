@@ -4,10 +4,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,7 +21,9 @@
 #include <QSplitterHandle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "portlist/PortMetrics.h"
 #include "report/ResultLines.h"
@@ -42,8 +48,10 @@ class TPortBox : public QComboBox {
 namespace {
 
 constexpr int kButtonPanelHeight = 33;  // pixels
+constexpr int kButtonRowHeight = 29;    // pixels of the second row of the button panel
 constexpr int kCloseButtonWidth = 76;   // pixels
 constexpr int kCloseButtonMargin = 4;   // pixels from the right edge
+constexpr int kButtonsOneRowMinWidth = 862;  // pixels; narrower puts the view controls below
 
 const QColor kLampGreen(0x00, 0x80, 0x00);
 const QColor kLampLime(0x00, 0xFF, 0x00);
@@ -71,6 +79,18 @@ const TPlace kPanelPlaces[kPanelControlCount] = {
     {{492, 5, 14, 14}, {248, 44, 14, 14}},  {{486, 22, 26, 14}, {242, 60, 26, 14}},
 };
 
+// The display, log and save controls after EchoOffBox: display mode list, timestamps box,
+// log button, log indicator, save button, copy-all button.
+constexpr int kViewControlCount = 6;
+const TPlace kViewControlPlaces[kViewControlCount] = {
+    {{332, 4, 72, 25}, {4, 33, 72, 25}},    {{410, 7, 92, 18}, {82, 36, 92, 18}},
+    {{506, 4, 80, 25}, {178, 33, 80, 25}},  {{590, 8, 34, 17}, {262, 37, 34, 17}},
+    {{628, 4, 70, 25}, {300, 33, 70, 25}},  {{702, 4, 76, 25}, {374, 33, 72, 25}},
+};
+
+const QColor kLogIndicatorColour(0xD0, 0x00, 0x00);
+constexpr const char* kLogFileFilter = "Log files (*.log);;Text files (*.txt);;All files (*)";
+
 const char* const kListLabelTexts[] = {"Port", "Baud", "Parity", "Data", "Flow"};
 const char* const kListLabelNames[] = {"PortLabel", "BaudLabel", "ParityLabel",
                                        "DataBitsLabel", "FlowLabel"};
@@ -97,13 +117,28 @@ bool IsCharacterKey(const QKeyEvent& key, char16_t from) {
   return !key.text().isEmpty() && key.text().front().unicode() >= from;
 }
 
+QString DefaultFileChooser(QWidget* parent, const QString& caption, const QString& folder,
+                           bool confirmReplace) {
+  return QFileDialog::getSaveFileName(
+      parent, caption, folder, kLogFileFilter, nullptr,
+      confirmReplace ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+}
+
+// The screen's lines as a text file: one line each, LF after every line.
+std::string TextFile(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 }  // namespace
 
 TDebugForm::TDebugForm(TTerminalSession& session, const TTerminalServices& services)
     : QWidget(nullptr),
       m_services(services),
       m_settings(services.Settings, session.Terminal()),
-      m_session(session) {
+      m_session(session),
+      m_chooseFile(DefaultFileChooser) {
   const int terminal = session.Terminal();
   m_session.SetView(this);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -115,6 +150,7 @@ TDebugForm::TDebugForm(TTerminalSession& session, const TTerminalServices& servi
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   PlaceControlPanel();
+  PlaceButtonPanel();
 }
 
 TDebugForm::~TDebugForm() {
@@ -205,6 +241,48 @@ void TDebugForm::BuildButtonPanel() {
   m_echoOffBox = new QCheckBox("Echo Off", m_buttonPanel);
   m_echoOffBox->setObjectName("EchoOffBox");
   m_echoOffBox->setGeometry(244, 7, 80, 18);
+  BuildViewControls();
+}
+
+void TDebugForm::BuildViewControls() {
+  m_displayMode = MakeList(m_buttonPanel, "DisplayModeBox", kDisplayModeNames);
+  m_displayMode->setToolTip("How received bytes are shown");
+  m_timestampsBox = new QCheckBox("&Timestamps", m_buttonPanel);
+  m_timestampsBox->setObjectName("TimestampsBox");
+  m_timestampsBox->setToolTip("Start each received line with the time it came");
+  m_logButton = new QPushButton(m_buttonPanel);
+  m_logButton->setObjectName("LogButton");
+  m_logMenu = FormatMenu("Log", [this](TLogFormat format) { StartLog(format); });
+  m_logIndicator = new QLabel("LOG", m_buttonPanel);
+  m_logIndicator->setObjectName("LogIndicator");
+  m_logIndicator->setAlignment(Qt::AlignCenter);
+  m_logIndicator->setAutoFillBackground(true);
+  QPalette palette = m_logIndicator->palette();
+  palette.setColor(QPalette::Window, kLogIndicatorColour);
+  palette.setColor(QPalette::WindowText, Qt::white);
+  m_logIndicator->setPalette(palette);
+  m_saveButton = new QPushButton("Sa&ve", m_buttonPanel);
+  m_saveButton->setObjectName("SaveButton");
+  m_saveButton->setMenu(
+      FormatMenu("Save", [this](TLogFormat format) { SaveReceived(format); }));
+  m_copyAllButton = new QPushButton("Cop&y All", m_buttonPanel);
+  m_copyAllButton->setObjectName("CopyAllButton");
+  UpdateLogControls();
+}
+
+// "&Received Bytes..." and "&Text as Shown...", named prefix + "RawAction" and
+// prefix + "TextAction".
+QMenu* TDebugForm::FormatMenu(const char* namePrefix,
+                              const std::function<void(TLogFormat)>& chosen) {
+  auto* menu = new QMenu(m_buttonPanel);
+  const auto add = [&](const char* text, const char* name, TLogFormat format) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString(namePrefix) + name);
+    connect(action, &QAction::triggered, this, [chosen, format] { chosen(format); });
+  };
+  add("&Received Bytes...", "RawAction", TLogFormat::Raw);
+  add("&Text as Shown...", "TextAction", TLogFormat::Text);
+  return menu;
 }
 
 void TDebugForm::ConnectControls() {
@@ -221,13 +299,30 @@ void TDebugForm::ConnectControls() {
   connect(m_pauseButton, &QPushButton::clicked, this, [this] { m_session.PressPause(); });
   connect(m_clearButton, &QPushButton::clicked, this, [this] { ClearRxBuffers(true); });
   connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_displayMode, &QComboBox::activated, this, &TDebugForm::ChangeDisplayMode);
+  connect(m_timestampsBox, &QCheckBox::clicked, this, &TDebugForm::ChangeTimestamps);
+  connect(m_logButton, &QPushButton::clicked, this, [this] { m_session.StopLog(); });
+  connect(m_copyAllButton, &QPushButton::clicked, this, [this] { m_receiver->CopyAll(); });
 }
 
 void TDebugForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceControlPanel();
-  m_closeButton->move(m_buttonPanel->width() - kCloseButtonWidth - kCloseButtonMargin,
-                      m_closeButton->y());
+  PlaceButtonPanel();
+}
+
+// The buttons of old stay where they were; the view controls follow them in the same row
+// when the window is wide enough, otherwise in a second row.
+void TDebugForm::PlaceButtonPanel() {
+  const bool oneRow = width() >= kButtonsOneRowMinWidth;
+  m_buttonPanel->setFixedHeight(oneRow ? kButtonPanelHeight
+                                       : kButtonPanelHeight + kButtonRowHeight);
+  QWidget* const controls[kViewControlCount] = {m_displayMode, m_timestampsBox, m_logButton,
+                                                m_logIndicator, m_saveButton, m_copyAllButton};
+  for (int i = 0; i < kViewControlCount; ++i)
+    controls[i]->setGeometry(oneRow ? kViewControlPlaces[i].OneRow
+                                    : kViewControlPlaces[i].TwoRows);
+  m_closeButton->move(width() - kCloseButtonWidth - kCloseButtonMargin, m_closeButton->y());
 }
 
 void TDebugForm::PlaceControlPanel() {
@@ -338,6 +433,7 @@ void TDebugForm::ShowTerminal() {
   ApplyLook();
   ApplyPlacement();
   m_echoOffBox->setChecked(m_settings.EchoOff());
+  ApplyViewSettings();
   FillPortList();
   Initialise(true);
   m_firstShow = false;
@@ -449,7 +545,79 @@ void TDebugForm::HandleArrival(const std::string& port) {
   ApplyPortChange();
 }
 
-void TDebugForm::ShowReceived(std::string_view bytes) { m_receiver->Write(bytes); }
+void TDebugForm::ShowReceived(std::string_view bytes, TArrival at) {
+  m_receiver->Write(bytes, at);
+}
+
+void TDebugForm::MacroSent(std::string_view text) {
+  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  InsertAtEnd(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void TDebugForm::LogChanged(const std::string& message) {
+  UpdateLogControls();
+  if (!message.empty()) ReportError(QString::fromStdString(message));
+}
+
+// The log button starts a log through its menu and stops a running one; a log of text
+// takes the screen's lines as they are finished.
+void TDebugForm::UpdateLogControls() {
+  const TTerminalLog& log = m_session.Log();
+  m_logButton->setText(log.Active() ? "Stop Lo&g" : "Lo&g");
+  m_logButton->setMenu(log.Active() ? nullptr : m_logMenu);
+  m_logIndicator->setVisible(log.Active());
+  m_logIndicator->setToolTip(QString::fromStdString(log.Path()));
+  TScreen& screen = m_receiver->Screen();
+  if (log.Active() && log.Format() == TLogFormat::Text)
+    screen.SetLineSink([this](std::string_view line) { m_session.LogShownLine(line); });
+  else
+    screen.SetLineSink(nullptr);
+}
+
+void TDebugForm::ApplyViewSettings() {
+  const TDisplayMode mode = m_settings.DisplayMode();
+  m_displayMode->setCurrentIndex(static_cast<int>(mode));
+  m_timestampsBox->setChecked(m_settings.Timestamps());
+  m_receiver->SetDisplayMode(mode);
+  m_receiver->SetTimestamps(m_settings.Timestamps());
+}
+
+void TDebugForm::ChangeDisplayMode(int index) {
+  const auto mode = static_cast<TDisplayMode>(std::clamp(index, 0, kDisplayModeCount - 1));
+  m_receiver->SetDisplayMode(mode);
+  m_settings.SetDisplayMode(mode);
+}
+
+void TDebugForm::ChangeTimestamps(bool on) {
+  m_receiver->SetTimestamps(on);
+  m_settings.SetTimestamps(on);
+}
+
+// Starts in the folder of the last log or saved history; that folder is kept.
+QString TDebugForm::ChooseFile(const QString& caption, bool confirmReplace) {
+  const QString path = m_chooseFile(this, caption, m_settings.FileFolder(), confirmReplace);
+  if (!path.isEmpty()) m_settings.SetFileFolder(QFileInfo(path).absolutePath());
+  return path;
+}
+
+void TDebugForm::StartLog(TLogFormat format) {
+  const QString path = ChooseFile(
+      format == TLogFormat::Raw ? "Log Received Bytes" : "Log Text as Shown", false);
+  if (path.isEmpty()) return;
+  const std::string message = m_session.StartLog(QFile::encodeName(path).toStdString(), format);
+  if (!message.empty()) ReportError(QString::fromStdString(message));
+}
+
+void TDebugForm::SaveReceived(TLogFormat format) {
+  const QString path = ChooseFile(
+      format == TLogFormat::Raw ? "Save Received Bytes" : "Save Text as Shown", true);
+  if (path.isEmpty()) return;
+  const std::string bytes = format == TLogFormat::Raw
+                                ? m_session.HistoryBytes()
+                                : TextFile(m_receiver->Screen().ShownLines());
+  const std::string message = SaveOutputFile(QFile::encodeName(path).toStdString(), bytes);
+  if (!message.empty()) ReportError(QString::fromStdString(message));
+}
 
 void TDebugForm::LampsChanged() {
   for (int i = 0; i < kLampCount; ++i) {
@@ -518,7 +686,8 @@ bool TDebugForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (InButtonPanel(watched))
-    return IsCharacterKey(key, u'!') && (qobject_cast<QAbstractButton*>(watched) != nullptr);
+    return IsCharacterKey(key, u'!') && (qobject_cast<QAbstractButton*>(watched) != nullptr ||
+                                         qobject_cast<QComboBox*>(watched) != nullptr);
   return RedirectToTransmitter(watched, key);
 }
 
@@ -551,13 +720,10 @@ bool TDebugForm::HandleMacroKey(const QKeyEvent& key) {
       key.key() > Qt::Key_Z)
     return false;
   const char letter = static_cast<char>('A' + (key.key() - Qt::Key_A));
-  const TMacroPress press =
-      m_session.PressMacro(m_services.Macros, letter, m_echoOffBox->isChecked());
-  if (!press.Handled) return false;
+  if (!m_session.PressMacro(m_services.Macros, letter, m_echoOffBox->isChecked()))
+    return false;
   // The key's own character is not sent: the event ends here.
   m_transmitter->setFocus();
-  QString text = QString::fromLatin1(press.Text.data(), static_cast<qsizetype>(press.Text.size()));
-  InsertAtEnd(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "TerminalSession.h"
@@ -19,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QKeyEvent;
+class QMenu;
 class TPortBox;
 class TScreenView;
 
@@ -26,6 +28,12 @@ class TDebugForm : public QWidget, private TTerminalView {
   Q_OBJECT
 
  public:
+  // Asks for a file to write: caption, starting folder, whether to confirm replacing an
+  // existing file. Empty when the user cancelled.
+  using TFileChooser =
+      std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                            bool confirmReplace)>;
+
   // Shows session (terminal n, 1..4), which must outlive the window; object name
   // "DebugTerminal" + n, caption "Debug Terminal #" + n.
   TDebugForm(TTerminalSession& session, const TTerminalServices& services);
@@ -43,6 +51,8 @@ class TDebugForm : public QWidget, private TTerminalView {
   void StartTerminal(TTerminalMode mode, std::string baud, bool bringToFront);
   // Removal of the terminal's open port, or arrival of the port it lost.
   void PortEvent(int kind, const std::string& port);
+  // The file dialog by default.
+  void SetFileChooser(TFileChooser chooser) { m_chooseFile = std::move(chooser); }
 
  signals:
   void Closed(int terminal);
@@ -55,17 +65,22 @@ class TDebugForm : public QWidget, private TTerminalView {
 
  private:
   // TTerminalView
-  void ShowReceived(std::string_view bytes) override;
+  void ShowReceived(std::string_view bytes, TArrival at) override;
   void LampsChanged() override;
   void PauseChanged() override;
   void PortLost() override;
   void OutOfMemory() override;
+  void MacroSent(std::string_view text) override;
+  void LogChanged(const std::string& message) override;
 
   void BuildControls();
   void BuildControlPanel();
   void BuildButtonPanel();
+  void BuildViewControls();
+  QMenu* FormatMenu(const char* namePrefix, const std::function<void(TLogFormat)>& chosen);
   void ConnectControls();
   void PlaceControlPanel();
+  void PlaceButtonPanel();
   void ApplyLook();
   void ApplyPlacement();
   void FillPortList();
@@ -83,6 +98,13 @@ class TDebugForm : public QWidget, private TTerminalView {
   void HandleRemoval(const std::string& port);
   void HandleArrival(const std::string& port);
   void SavePlacement();
+  void ApplyViewSettings();
+  void ChangeDisplayMode(int index);
+  void ChangeTimestamps(bool on);
+  QString ChooseFile(const QString& caption, bool confirmReplace);
+  void StartLog(TLogFormat format);
+  void UpdateLogControls();
+  void SaveReceived(TLogFormat format);
 
   bool HandleWindowKey(const QKeyEvent& key);
   bool HandleMacroKey(const QKeyEvent& key);
@@ -121,4 +143,12 @@ class TDebugForm : public QWidget, private TTerminalView {
   QPushButton* m_closeButton = nullptr;
   QPushButton* m_captureButton = nullptr;
   QCheckBox* m_echoOffBox = nullptr;
+  QComboBox* m_displayMode = nullptr;
+  QCheckBox* m_timestampsBox = nullptr;
+  QPushButton* m_logButton = nullptr;
+  QMenu* m_logMenu = nullptr;
+  QLabel* m_logIndicator = nullptr;
+  QPushButton* m_saveButton = nullptr;
+  QPushButton* m_copyAllButton = nullptr;
+  TFileChooser m_chooseFile;
 };

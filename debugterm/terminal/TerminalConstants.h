@@ -16,6 +16,7 @@ inline constexpr int kTerminalTickMs = 100;      // ms; pause timer and lamp tim
 inline constexpr int kBlinkShownTicks = 10;      // ticks "Resume" stays while paused
 inline constexpr int kBlinkHiddenTicks = 3;      // ticks the caption stays empty
 inline constexpr int kTerminateWaitSliceMs = 10; // ms between CancelEvents while stopping
+inline constexpr int kLogFlushMs = 500;          // ms; a log is written at least this often
 
 // Window.
 inline constexpr int kMinTerminalWidth = 450;    // pixels

@@ -15,11 +15,13 @@ namespace {
 // A session no window shows: what would be shown goes nowhere.
 class TNoView : public TTerminalView {
  public:
-  void ShowReceived(std::string_view) override {}
+  void ShowReceived(std::string_view, TArrival) override {}
   void LampsChanged() override {}
   void PauseChanged() override {}
   void PortLost() override {}
   void OutOfMemory() override {}
+  void MacroSent(std::string_view) override {}
+  void LogChanged(const std::string&) override {}
 };
 
 TTerminalView& NoView() {
@@ -70,6 +72,8 @@ TTerminalSession::TTerminalSession(int terminal, TTerminalView* view, QObject* p
   m_lampTimer.setSingleShot(true);
   connect(&m_pauseTimer, &QTimer::timeout, this, &TTerminalSession::UpdatePause);
   connect(&m_lampTimer, &QTimer::timeout, this, &TTerminalSession::ClearTxRxIndicators);
+  m_logTimer.setInterval(kLogFlushMs);
+  connect(&m_logTimer, &QTimer::timeout, this, [this] { LogResult(m_log.Flush()); });
 }
 
 TTerminalSession::~TTerminalSession() { TerminateThread(); }
@@ -156,6 +160,7 @@ void TTerminalSession::Configure(const TTerminalLine& line) {
 }
 
 void TTerminalSession::ReleasePort() {
+  m_macros.Reset();
   m_pause.Reset();
   m_pauseTimer.stop();
   m_view->PauseChanged();
@@ -178,6 +183,7 @@ void TTerminalSession::SetRts(bool on) {
 
 void TTerminalSession::MarkRemoved() {
   if (m_lent) return;  // the borrower meets the removal itself
+  m_macros.Reset();
   TerminateThread();
   std::lock_guard lock(TerminalPortLock(m_terminal));
   // The thread may have closed the port already, keeping its name.
@@ -186,6 +192,7 @@ void TTerminalSession::MarkRemoved() {
 
 void TTerminalSession::Close() {
   m_macros.Reset();
+  StopLog();
   StopTimers();
   TerminateThread();
   if (m_lent) return;
@@ -196,6 +203,7 @@ void TTerminalSession::Close() {
 void TTerminalSession::TerminateThread() { m_thread.Terminate(); }
 
 void TTerminalSession::LendPort() {
+  m_macros.Reset();
   TerminateThread();
   m_lent = true;
 }
@@ -205,21 +213,66 @@ void TTerminalSession::LaidOut() {
   m_thread.Release();
 }
 
-void TTerminalSession::Transmit(std::string_view text, bool echoOff) {
-  if (m_mode == TTerminalMode::TM1 || !PortOpen() || text.empty()) return;
+bool TTerminalSession::Transmit(std::string_view text, bool echoOff) {
+  if (m_mode == TTerminalMode::TM1 || !PortOpen() || text.empty()) return false;
   Flash(TLamp::Tx);
-  PortCall([&](TSerial& p) { p.SendText(text); });
+  bool sent = false;
+  const bool called = PortCall([&](TSerial& p) { sent = p.SendText(text); });
   if (echoOff) {
-    const auto sent = std::count_if(text.begin(), text.end(), [](char c) { return c != '\0'; });
-    m_echo.Sent(static_cast<int>(sent), TEchoFilter::TClock::now());
+    const auto count = std::count_if(text.begin(), text.end(), [](char c) { return c != '\0'; });
+    m_echo.Sent(static_cast<int>(count), TEchoFilter::TClock::now());
   }
+  return called && sent;
 }
 
-TMacroPress TTerminalSession::PressMacro(const TMacroSet& set, char letter, bool echoOff) {
-  if (m_mode == TTerminalMode::TM1 || !PortOpen()) return {};
-  TMacroPress press = m_macros.Press(set, letter);
-  Transmit(press.Text, echoOff);
-  return press;
+bool TTerminalSession::PressMacro(const TMacroSet& set, char letter, bool echoOff) {
+  if (m_mode == TTerminalMode::TM1 || !PortOpen() || !m_macros.Press(set, letter)) return false;
+  m_macroEchoOff = echoOff;
+  SendMacroPiece();
+  return true;
+}
+
+// A piece that does not go out ends the macro: the port cannot take more.
+void TTerminalSession::SendMacroPiece() {
+  const std::string piece = m_macros.NextPiece();
+  if (piece.empty()) return;
+  m_view->MacroSent(piece);
+  if (!Transmit(piece, m_macroEchoOff)) m_macros.Reset();
+}
+
+std::string TTerminalSession::StartLog(const std::string& path, TLogFormat format) {
+  StopLog();
+  const std::string message = m_log.Start(path, format);
+  if (!message.empty()) return message;
+  m_logTimer.start();
+  m_view->LogChanged({});
+  return {};
+}
+
+void TTerminalSession::StopLog() {
+  if (!m_log.Active()) return;
+  m_logTimer.stop();
+  m_view->LogChanged(m_log.Stop());
+}
+
+void TTerminalSession::LogShownLine(std::string_view line) {
+  if (m_log.Format() == TLogFormat::Text) LogResult(m_log.AppendLine(line));
+}
+
+// A failed write has stopped the log. Told later: a hand-over may be running, and the
+// message may be shown in a box.
+void TTerminalSession::LogResult(const std::string& message) {
+  if (message.empty()) return;
+  m_logTimer.stop();
+  QMetaObject::invokeMethod(
+      this, [this, message] { m_view->LogChanged(message); }, Qt::QueuedConnection);
+}
+
+std::string TTerminalSession::HistoryBytes() const {
+  std::string bytes;
+  for (std::uint64_t at = m_history.Oldest(), next = 0; at < m_history.End(); at = next)
+    bytes += m_history.RunFrom(at, next);
+  return bytes;
 }
 
 void TTerminalSession::PressPause() {
@@ -232,7 +285,7 @@ void TTerminalSession::PressPause() {
 }
 
 void TTerminalSession::UpdatePause() {
-  m_pause.Tick([this](std::string_view run) { Show(run); });
+  m_pause.Tick([this](std::string_view run, TArrival at) { Show(run, at); });
   if (!m_pause.TimerWanted()) m_pauseTimer.stop();
   m_view->PauseChanged();
 }
@@ -244,7 +297,9 @@ void TTerminalSession::StopTimers() {
 
 void TTerminalSession::ClearHistory() { m_history.Clear(); }
 
-void TTerminalSession::Show(std::string_view run) { m_view->ShowReceived(run); }
+void TTerminalSession::Show(std::string_view run, TArrival at) {
+  m_view->ShowReceived(run, at);
+}
 
 void TTerminalSession::SetLamp(TLamp lamp, TLampColour colour) {
   m_lamps[static_cast<std::size_t>(lamp)] = colour;
@@ -277,8 +332,11 @@ void TTerminalSession::ReceiveStarted() {
 }
 
 void TTerminalSession::Display(std::span<const std::uint8_t> staged) {
-  if (m_pause.Receive(staged, [this](std::string_view run) { Show(run); }) || m_outOfMemory)
-    return;
+  if (m_log.Active() && m_log.Format() == TLogFormat::Raw)
+    LogResult(m_log.Append({reinterpret_cast<const char*>(staged.data()), staged.size()}));
+  const TArrival now = std::chrono::system_clock::now();
+  const auto show = [this](std::string_view run, TArrival at) { Show(run, at); };
+  if (m_pause.Receive(staged, now, show) || m_outOfMemory) return;
   m_outOfMemory = true;
   QMetaObject::invokeMethod(this, [this] { m_view->OutOfMemory(); }, Qt::QueuedConnection);
 }
@@ -289,6 +347,7 @@ void TTerminalSession::LinesChanged(std::uint32_t events, std::uint32_t modemSta
   if (events & kEventDsr) SetLamp(TLamp::Dsr, colour(modemStatus & kModemDsr));
   if (events & kEventTxEmpty) m_lampTimer.start();
   m_view->LampsChanged();
+  if ((events & kEventTxEmpty) && m_macros.Active()) SendMacroPiece();
 }
 
 void TTerminalSession::Wake() {

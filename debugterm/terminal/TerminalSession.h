@@ -1,7 +1,8 @@
 #pragma once
 // One debug terminal without its window: the port slot it owns, the event thread, echo
-// discarding, the receive history with pause and replay, the lamps, and what typed keys
-// and macro keys send. The window shows this state and forwards the user's actions.
+// discarding, the receive history with pause and replay, the lamps, what typed keys and
+// macro keys send, and the log. The window shows this state and forwards the user's
+// actions.
 
 #include <QObject>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "EventThread.h"
 #include "PauseControl.h"
 #include "ReceiveHistory.h"
+#include "TerminalLog.h"
 #include "TerminalSettings.h"
 #include "TM1Debug.h"
 #include "macros/MacroSender.h"
@@ -63,14 +65,18 @@ std::recursive_mutex& TerminalPortLock(int terminal);
 class TTerminalView {
  public:
   virtual ~TTerminalView() = default;
-  // Received bytes to pass to the screen (live or replayed).
-  virtual void ShowReceived(std::string_view bytes) = 0;
+  // Received bytes to pass to the screen (live or replayed), with the time they arrived.
+  virtual void ShowReceived(std::string_view bytes, TArrival at) = 0;
   virtual void LampsChanged() = 0;
   virtual void PauseChanged() = 0;
   // The port's device went away while the port was in use.
   virtual void PortLost() = 0;
   // The history could not grow: the window reports it and closes.
   virtual void OutOfMemory() = 0;
+  // A piece of a macro's text has been sent; the transmit pane shows it.
+  virtual void MacroSent(std::string_view text) = 0;
+  // The log started or stopped; when a write failed, `message` says so (the log stopped).
+  virtual void LogChanged(const std::string& message) = 0;
 };
 
 class TTerminalSession : public QObject, private TEventThread::TClient {
@@ -125,10 +131,24 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   // The receive pane has been laid out; the event thread may read.
   void LaidOut();
 
-  // Typed text, sent unless in TM1 mode; with Echo Off its echo is expected.
-  void Transmit(std::string_view text, bool echoOff);
-  // Ctrl+Shift+letter; the text to show in the transmit pane has been sent.
-  TMacroPress PressMacro(const TMacroSet& set, char letter, bool echoOff);
+  // Typed text, sent unless in TM1 mode; with Echo Off its echo is expected. False when
+  // it did not all go out.
+  bool Transmit(std::string_view text, bool echoOff);
+  // Ctrl+Shift+letter: true when a macro started. Its first piece goes at once, each
+  // further one when the port's transmit queue has emptied; the view shows each piece.
+  bool PressMacro(const TMacroSet& set, char letter, bool echoOff);
+  bool MacroActive() const { return m_macros.Active(); }
+
+  // Appends received bytes, or the lines as shown (LogShownLine), to `path` from now on,
+  // across port changes, removals and restarts until StopLog or Close. The message when
+  // the file cannot be opened, empty otherwise.
+  std::string StartLog(const std::string& path, TLogFormat format);
+  void StopLog();
+  const TTerminalLog& Log() const { return m_log; }
+  // A finished line of the screen, for a log of text as shown.
+  void LogShownLine(std::string_view line);
+  // The bytes the history still holds, oldest first.
+  std::string HistoryBytes() const;
 
   void PressPause();
   void StopTimers();
@@ -137,6 +157,7 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   const TPauseControl& Pause() const { return m_pause; }
   const TReceiveHistory& History() const { return m_history; }
   bool PauseTimerActive() const { return m_pauseTimer.isActive(); }
+  bool LogTimerActive() const { return m_logTimer.isActive(); }
   bool LampTimerActive() const { return m_lampTimer.isActive(); }
   TLampColour Lamp(TLamp lamp) const { return m_lamps[static_cast<std::size_t>(lamp)]; }
   const TEchoFilter& Echo() const { return m_echo; }
@@ -154,7 +175,9 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   template <typename Operation>
   bool PortCall(Operation&& operation);
   void ReportPortLost();
-  void Show(std::string_view run);
+  void Show(std::string_view run, TArrival at);
+  void SendMacroPiece();
+  void LogResult(const std::string& message);
   void SetLamp(TLamp lamp, TLampColour colour);
   void ShowAllLamps(TLampColour colour);
   void Flash(TLamp lamp);
@@ -173,6 +196,9 @@ class TTerminalSession : public QObject, private TEventThread::TClient {
   std::array<TLampColour, kLampCount> m_lamps{};
   QTimer m_pauseTimer;  // UpdatePause
   QTimer m_lampTimer;   // ClearTxRxIndicators
+  QTimer m_logTimer;    // flushes the log
+  TTerminalLog m_log;
+  bool m_macroEchoOff = false;  // Echo Off when the macro key was pressed
   bool m_laidOut = false;
   bool m_outOfMemory = false;
   bool m_lent = false;

@@ -9,6 +9,9 @@
 #include "settings/Settings.h"
 
 static_assert(kTerminalCount == kDebugTerminalCount);
+// A terminal shows text until its user chooses otherwise.
+static_assert(DefinitionOf(TSetting::DebugDisplayMode1).TextDefault ==
+              kDisplayModeNames[static_cast<int>(TDisplayMode::Text)]);
 
 namespace {
 
@@ -86,4 +89,28 @@ TTerminalLook TTerminalSettings::Look() const {
           static_cast<std::uint32_t>(m_settings.Integer(TSetting::TxFtColor)),
           m_settings.Integer(TSetting::DebugFtSize),
           WrapModeFromText(Text(m_settings, TSetting::DebugWrap)) == TWrapMode::Pane};
+}
+
+TDisplayMode TTerminalSettings::DisplayMode() const {
+  return DisplayModeFromText(Text(m_settings, Own(TSetting::DebugDisplayMode1, m_terminal)));
+}
+
+void TTerminalSettings::SetDisplayMode(TDisplayMode mode) {
+  m_settings.SetText(Own(TSetting::DebugDisplayMode1, m_terminal), DisplayModeText(mode));
+}
+
+bool TTerminalSettings::Timestamps() const {
+  return m_settings.Boolean(Own(TSetting::DebugTimestamps1, m_terminal));
+}
+
+void TTerminalSettings::SetTimestamps(bool on) {
+  m_settings.SetBoolean(Own(TSetting::DebugTimestamps1, m_terminal), on);
+}
+
+QString TTerminalSettings::FileFolder() const {
+  return m_settings.Text(TSetting::DebugFileFolder);
+}
+
+void TTerminalSettings::SetFileFolder(const QString& folder) {
+  m_settings.SetText(TSetting::DebugFileFolder, folder);
 }

@@ -14,6 +14,7 @@
 
 #include "TerminalConstants.h"
 #include "portlist/PortRules.h"
+#include "screen/ScreenConfig.h"
 #include "settings/SettingFormats.h"
 
 class TPortMetrics;
@@ -80,10 +81,17 @@ class TTerminalSettings {
   // differ from the stored ones.
   void Save(const TTerminalPlacement& placement, bool echoOff);
   TTerminalLook Look() const;
+  // The terminal's display mode and timestamps, stored as soon as the user changes them.
+  TDisplayMode DisplayMode() const;
+  void SetDisplayMode(TDisplayMode mode);
+  bool Timestamps() const;
+  void SetTimestamps(bool on);
+  // The folder of the last log or saved history of any terminal; empty when none.
+  QString FileFolder() const;
+  void SetFileFolder(const QString& folder);
   TSettings& Store() const { return m_settings; }
 
  private:
-
   TSettings& m_settings;
   int m_terminal;
 };

@@ -15,6 +15,7 @@ TEST(ScreenSettings, DefaultsGiveTheDefaultScreen) {
   EXPECT_EQ(config.PageWidth, 32);
   EXPECT_EQ(config.TabWidth, 8);
   EXPECT_EQ(config.MaxLines, 1024);
+  EXPECT_EQ(config.HexPauseMs, 100);
   EXPECT_EQ(config.Controls, TScreenConfig::AllControlsOn());
 }
 
@@ -25,6 +26,7 @@ TEST(ScreenSettings, ChangedValuesAndEachSwitch) {
   settings.SetText(TSetting::DebugWidth, "40 columns");
   settings.SetText(TSetting::DebugNumChars, "0");
   settings.SetText(TSetting::DebugMaxBufSize, "99999999");
+  settings.SetInteger(TSetting::DebugHexPauseMs, -5);
   settings.SetBoolean(TSetting::CtrlBell, false);
   settings.SetBoolean(TSetting::CtrlMoveToY, false);
   const TScreenConfig config = ScreenConfigFromSettings(settings);
@@ -32,6 +34,7 @@ TEST(ScreenSettings, ChangedValuesAndEachSwitch) {
   EXPECT_EQ(config.PageWidth, 40);
   EXPECT_EQ(config.TabWidth, 1);
   EXPECT_EQ(config.MaxLines, kMaxScrollBackLines);
+  EXPECT_EQ(config.HexPauseMs, 0);
   for (int code = 0; code < kControlCodeCount; ++code) {
     const auto control = static_cast<TControlCode>(code);
     const bool off = control == TControlCode::Bell || control == TControlCode::MoveToY;

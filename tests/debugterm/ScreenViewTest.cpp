@@ -169,6 +169,35 @@ TEST_F(ScreenView, PaintsTextAndSwapsColoursOfTheSelection) {
   EXPECT_EQ(darkPixels(10), 0);                             // unselected blank
 }
 
+// Symbols may come from another font; each keeps its own cell, so the text after them is
+// drawn where the same text would be drawn after blanks.
+TEST_F(ScreenView, SymbolsKeepTheirCellsAndCopyAsShown) {
+  const TScreenStyle style{Qt::white, Qt::black, 12};
+  m_view.SetScreenStyle(style);
+  m_view.SetDisplayMode(TDisplayMode::Mixed);
+  m_view.Write("\x01\x02\x1b\x7fMMMM");
+  TScreenView plain;
+  plain.SetScreenStyle(style);
+  plain.resize(m_view.size());
+  plain.show();
+  QApplication::processEvents();
+  plain.Write("    MMMM");
+  const QImage mixed = m_view.viewport()->grab().toImage();
+  const QImage reference = plain.viewport()->grab().toImage();
+  const QSize cell = m_view.CellSize();
+  const QRect symbols(kScreenTextLeft, kScreenTextTop, 4 * cell.width(), cell.height());
+  const QRect text = symbols.translated(4 * cell.width(), 0);
+  EXPECT_EQ(mixed.copy(text), reference.copy(text));
+  EXPECT_NE(mixed.copy(symbols), reference.copy(symbols)) << "symbols are drawn";
+
+  m_view.Screen().StartSelection({0, 1});
+  m_view.Screen().ExtendSelection({0, 5});
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("␂␛␡M\r\n"));
+  m_view.CopyAll();
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("␁␂␛␡MMMM"));
+}
+
 TEST_F(ScreenView, ManyWritesPaintOnce) {
   TPaintCounter counter;
   m_view.viewport()->installEventFilter(&counter);

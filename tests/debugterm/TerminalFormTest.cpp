@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +23,8 @@
 #include <QTimer>
 
 #include <termios.h>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdlib>
@@ -34,6 +38,7 @@
 #include "WaitUntil.h"
 #include "macros/MacroSet.h"
 #include "portlist/PortMetrics.h"
+#include "report/ResultLines.h"
 #include "ports/PortDiscovery.h"
 #include "ports/PortWatcher.h"
 #include "screenview/ScreenView.h"
@@ -61,6 +66,16 @@ std::string ScreenText(const TDebugForm& form) {
     text += line.substr(0, line.find_last_not_of(' ') + 1);
   }
   return text;
+}
+
+// A field of zirko-sim's log, written when it ends.
+std::string SimLogField(const std::string& log, const char* field) {
+  const nlohmann::json json = nlohmann::json::parse(TTempFolder::Read(log), nullptr, false);
+  return json.is_object() ? json[field].get<std::string>() : "no log";
+}
+
+std::string Hex(std::string_view bytes) {
+  return ToHex(TBytes(bytes.begin(), bytes.end()));
 }
 
 std::size_t CountOf(const std::string& text, char c) {
@@ -95,6 +110,7 @@ class TerminalForm : public ::testing::Test {
   void SetUp() override { MapPort(""); }
 
   void TearDown() override {
+    ResultWriter().SetErrorBox(nullptr);
     m_terminals.CloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int slot = kFirstPortSlot; slot <= kLastPortSlot; ++slot) PortSlot(slot).Close(true);
@@ -164,6 +180,36 @@ class TerminalForm : public ::testing::Test {
     return control;
   }
 
+  // Terminal 1 opened by the user on COM61.
+  TDebugForm* OpenUserTerminal() {
+    m_settings.SetText(TSetting::DebugComPort1, kSimPort);
+    m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+    TDebugForm* form = m_terminals.Terminal(1);
+    EXPECT_NE(form, nullptr);
+    return form;
+  }
+
+  // The files the terminal writes go where the test says; error boxes are collected.
+  void ChooseFilesIn(TDebugForm* form, const std::string& path) {
+    form->SetFileChooser([path](QWidget*, const QString&, const QString&, bool) {
+      return QString::fromStdString(path);
+    });
+    ResultWriter().SetErrorBox([this](const QString& text) { m_errors << text; });
+  }
+
+  // "Received Bytes..." or "Text as Shown..." from the menu of the log or save button.
+  static void ChooseFromMenu(TDebugForm* form, const char* action) {
+    QAction* chosen = form->findChild<QAction*>(action);
+    ASSERT_NE(chosen, nullptr) << action;
+    chosen->trigger();
+  }
+
+  static void Type(TDebugForm* form, const char* text) {
+    auto* transmitter = Control<QPlainTextEdit>(form, "Transmitter");
+    Focus(transmitter);
+    QTest::keyClicks(transmitter, text);
+  }
+
   static inline std::string s_portMap;
   QTemporaryDir m_dir;
   TSettings m_settings{m_dir.filePath("Zirko.ini")};
@@ -171,6 +217,7 @@ class TerminalForm : public ::testing::Test {
   TMacroSet m_macros;
   TTestShell m_shell;
   TDebugTerminals m_terminals{m_settings, &m_ports, m_macros, m_shell};
+  QStringList m_errors;
 };
 
 TEST_F(TerminalForm, ProgramOutputAfterTheFinalByteAppears) {
@@ -614,6 +661,153 @@ TEST_F(TerminalForm, LayoutsAndPlacement) {
             "0110,0090,0750,0510,0000");
   EXPECT_TRUE(m_settings.Boolean(TSetting::EchoOff1));
   EXPECT_TRUE(m_settings.Changed());
+}
+
+// A macro longer than 256 characters arrives whole, and a macro with "{" sends the text
+// before it without keeping further macro keys from working.
+TEST_F(TerminalForm, MacroKeysSendWholeMacrosAndKeepWorking) {
+  const std::string log = m_dir.filePath("sim.json").toStdString();
+  auto sim = StartSim({"--model", "none", "--log", log});  // a line that echoes
+  std::string long300;
+  for (int i = 0; i < 300; ++i) long300 += static_cast<char>('a' + i % 26);
+  m_macros.SetData(*m_macros.Add(), long300);        // Ctrl+Shft+A
+  m_macros.SetData(*m_macros.Add(), "go{ENTER}xx");  // Ctrl+Shft+B
+  m_macros.SetData(*m_macros.Add(), "!");            // Ctrl+Shft+C
+  TDebugForm* form = OpenUserTerminal();
+  ASSERT_NE(form, nullptr);
+  auto* transmitter = Control<QPlainTextEdit>(form, "Transmitter");
+  Focus(transmitter);
+  for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) {
+    ASSERT_TRUE(WaitUntil([&] { return !form->Session().MacroActive(); }));
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  const std::string sent = long300 + "go!";
+  EXPECT_TRUE(WaitUntil([&] { return ScreenText(*form) == sent; })) << ScreenText(*form);
+  EXPECT_EQ(transmitter->toPlainText().toStdString(), sent);
+  sim->Stop();
+  EXPECT_EQ(SimLogField(log, "received"), Hex(sent));
+}
+
+// From the program's start to its end, the raw log holds exactly what the module sent.
+TEST_F(TerminalForm, RawLogEqualsWhatTheModuleSent) {
+  std::string output;
+  for (int byte = 0; byte < 256; ++byte) {
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    output += escape;
+  }
+  const std::string simLog = m_dir.filePath("sim.json").toStdString();
+  auto sim = StartSim({"--model", "TM2B", "--output", "Hello\\r\\n" + output, "--log", simLog});
+  PrepareTM2BDownload(PortSlot(1));
+  m_terminals.OpenTerminal(1, TTerminalMode::SecondGeneration, kModelTM2B, true);
+  TDebugForm* form = m_terminals.Terminal(1);
+  ASSERT_NE(form, nullptr);
+  const std::string path = m_dir.filePath("raw.log").toStdString();
+  ChooseFilesIn(form, path);
+  ChooseFromMenu(form, "LogRawAction");
+  EXPECT_TRUE(Control<QLabel>(form, "LogIndicator")->isVisible());
+  EXPECT_EQ(Control<QPushButton>(form, "LogButton")->text(), "Stop Lo&g");
+
+  WriteFinalByte(1, 0x00);
+  // The final byte's echo, "Hello" CR LF and every byte value once.
+  ASSERT_TRUE(WaitUntil([&] { return form->Session().History().End() == 1 + 7 + 256; }));
+  Control<QPushButton>(form, "LogButton")->click();
+  EXPECT_FALSE(Control<QLabel>(form, "LogIndicator")->isVisible());
+  sim->Stop();
+  // Identification and the program slot were answered before the log started.
+  const std::string sent = SimLogField(simLog, "sent");
+  ASSERT_GT(sent.size(), 6u);
+  EXPECT_EQ(Hex(TTempFolder::Read(path)), sent.substr(6));
+  EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("|").toStdString();
+}
+
+TEST_F(TerminalForm, LogGoesOnAcrossARemovedAndReturnedPort) {
+  auto sim = StartSim({"--model", "none"});
+  TDebugForm* form = OpenUserTerminal();
+  ASSERT_NE(form, nullptr);
+  const std::string path = m_dir.filePath("text.log").toStdString();
+  ChooseFilesIn(form, path);
+  Control<QCheckBox>(form, "TimestampsBox")->click();
+  ChooseFromMenu(form, "LogTextAction");
+  Type(form, "abc\r");
+  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form).ends_with("abc"); }));
+
+  sim->Stop();
+  MapPort("");
+  ASSERT_TRUE(WaitUntil([&] { return !form->Session().PortOpen(); }));
+  sim = StartSim({"--model", "none"});
+  m_terminals.PortEvent(static_cast<int>(TPortEventKind::Arrival), kSimPort);
+  ASSERT_TRUE(form->Session().PortOpen());
+  Type(form, "def\r");
+  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form).ends_with("def"); }));
+  EXPECT_TRUE(form->Session().Log().Active());
+  EXPECT_TRUE(Control<QLabel>(form, "LogIndicator")->isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return TTempFolder::Read(path).ends_with("def\n"); }))
+      << "written within a second, without stopping";
+  Control<QPushButton>(form, "LogButton")->click();
+  // The lines as shown, each with the time it began.
+  const std::string text = TTempFolder::Read(path);
+  ASSERT_EQ(text.size(), 2u * (kTimestampWidth + 4)) << text;
+  EXPECT_EQ(text.substr(kTimestampWidth, 4), "abc\n");
+  EXPECT_EQ(text.substr(2 * kTimestampWidth + 4), "def\n");
+  EXPECT_EQ(text[2], ':');
+}
+
+TEST_F(TerminalForm, AFullDiskStopsTheLogWithAMessageWhileTheTerminalGoesOn) {
+  auto sim = StartSim({"--model", "none"});
+  TDebugForm* form = OpenUserTerminal();
+  ASSERT_NE(form, nullptr);
+  ChooseFilesIn(form, "/dev/full");
+  ChooseFromMenu(form, "LogRawAction");
+  Type(form, "x");
+  ASSERT_TRUE(WaitUntil([&] { return !m_errors.isEmpty(); }));
+  EXPECT_EQ(m_errors, QStringList{"Logging to '/dev/full' has stopped: No space left on device."});
+  EXPECT_FALSE(Control<QLabel>(form, "LogIndicator")->isVisible());
+  EXPECT_EQ(Control<QPushButton>(form, "LogButton")->text(), "Lo&g");
+  Type(form, "y");
+  EXPECT_TRUE(WaitUntil([&] { return ScreenText(*form) == "xy"; })) << ScreenText(*form);
+  EXPECT_TRUE(form->Session().ThreadRunning());
+}
+
+// The display mode and timestamps are the terminal's own, kept in its settings; saving and
+// copying everything take the history or the lines as shown.
+TEST_F(TerminalForm, DisplayChoicesAreKeptAndEverythingCanBeSavedAndCopied) {
+  auto sim = StartSim({"--model", "none"});
+  TDebugForm* form = OpenUserTerminal();
+  ASSERT_NE(form, nullptr);
+  auto* mode = Control<QComboBox>(form, "DisplayModeBox");
+  EXPECT_EQ(mode->currentText(), "Text");
+  Type(form, "hi\r");
+  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form) == "hi"; }));
+  mode->setCurrentIndex(1);
+  emit mode->activated(1);
+  Type(form, "Zirko");
+  const std::string hex = "00000003  5a 69 72 6b 6f" + std::string(36, ' ') + "|Zirko|";
+  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form) == "hi" + hex; })) << ScreenText(*form);
+  EXPECT_EQ(m_settings.Text(TSetting::DebugDisplayMode1), "Hex");
+
+  Control<QPushButton>(form, "CopyAllButton")->click();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "hi\r\n" + hex);
+  const std::string path = m_dir.filePath("saved.txt").toStdString();
+  ChooseFilesIn(form, path);
+  ChooseFromMenu(form, "SaveTextAction");
+  EXPECT_EQ(TTempFolder::Read(path), "hi\n" + hex + "\n");
+  ChooseFromMenu(form, "SaveRawAction");
+  EXPECT_EQ(TTempFolder::Read(path), "hi\rZirko");
+  EXPECT_EQ(m_settings.Text(TSetting::DebugFileFolder), m_dir.path());
+
+  Control<QCheckBox>(form, "TimestampsBox")->click();
+  EXPECT_TRUE(m_settings.Boolean(TSetting::DebugTimestamps1));
+  EXPECT_FALSE(m_settings.Boolean(TSetting::DebugTimestamps2));
+  form->close();
+  m_terminals.OpenTerminal(0, TTerminalMode::User, kModelTM2, true);
+  form = m_terminals.Terminal(1);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Control<QComboBox>(form, "DisplayModeBox")->currentText(), "Hex");
+  EXPECT_TRUE(Control<QCheckBox>(form, "TimestampsBox")->isChecked());
+  EXPECT_EQ(form->Receiver()->Screen().DisplayMode(), TDisplayMode::Hex);
+  EXPECT_TRUE(form->Receiver()->Screen().Timestamps());
+  EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("|").toStdString();
 }
 
 }  // namespace

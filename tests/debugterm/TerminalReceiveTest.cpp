@@ -26,10 +26,11 @@ std::string PatternText(std::uint64_t from, std::size_t count) {
 
 // Appends count pattern bytes in chunks as a port would deliver them.
 void Feed(TPauseControl& pause, TReceiveHistory& history, std::uint64_t count,
-          std::string* shown) {
+          std::string* shown, TArrival at = {}) {
   while (count > 0) {
     const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1500));
-    ASSERT_TRUE(pause.Receive(Pattern(history.End(), chunk), [&](std::string_view run) {
+    ASSERT_TRUE(pause.Receive(Pattern(history.End(), chunk), at, [&](std::string_view run,
+                                                                     TArrival) {
       if (shown) *shown += run;
     }));
     count -= chunk;
@@ -80,18 +81,26 @@ TEST(ReceiveHistory, RecyclesTheOldestBlockAfterOneMiB) {
 
 class PauseControl : public ::testing::Test {
  protected:
-  void Receive(std::uint64_t count) { Feed(m_pause, m_history, count, &m_shown); }
+  void Receive(std::uint64_t count, TArrival at = {}) {
+    Feed(m_pause, m_history, count, &m_shown, at);
+  }
   void Tick() {
-    m_pause.Tick([&](std::string_view run) {
+    m_pause.Tick([&](std::string_view run, TArrival at) {
       m_shown += run;
-      ++m_replayedRuns;
+      m_replayed.push_back({run.size(), at});
     });
   }
+
+  struct TShownRun {
+    std::size_t Size;
+    TArrival At;
+    bool operator==(const TShownRun&) const = default;
+  };
 
   TReceiveHistory m_history;
   TPauseControl m_pause{m_history};
   std::string m_shown;
-  int m_replayedRuns = 0;
+  std::vector<TShownRun> m_replayed;
 };
 
 TEST_F(PauseControl, PauseStoresAndResumeReplaysOneBlockPerTick) {
@@ -118,7 +127,7 @@ TEST_F(PauseControl, PauseStoresAndResumeReplaysOneBlockPerTick) {
   Tick();  // 2048..4096
   EXPECT_EQ(m_pause.State(), TPauseState::Resuming);
   Tick();  // 4096..5300, the block being written: done
-  EXPECT_EQ(m_replayedRuns, 3);
+  EXPECT_EQ(m_replayed.size(), 3u);
   EXPECT_EQ(m_shown, PatternText(0, 5300));
   EXPECT_EQ(m_pause.State(), TPauseState::Running);
   EXPECT_EQ(m_pause.Caption(), "&Pause");
@@ -148,7 +157,7 @@ TEST_F(PauseControl, ResumeAfterMoreThanTheHistoryReplaysOnlyTheRing) {
   m_pause.Press();
   m_shown.clear();
   while (m_pause.State() == TPauseState::Resuming) Tick();
-  EXPECT_EQ(m_replayedRuns, kHistoryMaxBlocks);
+  EXPECT_EQ(m_replayed.size(), static_cast<std::size_t>(kHistoryMaxBlocks));
   EXPECT_EQ(m_shown.size(), m_history.End() - m_history.Oldest());
   EXPECT_EQ(m_shown, PatternText(m_history.Oldest(), m_shown.size()));
 }
@@ -158,7 +167,26 @@ TEST_F(PauseControl, ResumeWithNothingStoredEndsAtTheFirstTick) {
   m_pause.Press();
   Tick();
   EXPECT_EQ(m_pause.State(), TPauseState::Running);
-  EXPECT_EQ(m_replayedRuns, 0);
+  EXPECT_TRUE(m_replayed.empty());
+}
+
+// Replayed bytes carry the time they arrived, so that timestamps show when they came.
+TEST_F(PauseControl, ReplayKeepsEachRunsArrival) {
+  const TArrival t0{std::chrono::seconds(1000)};
+  const auto at = [t0](int ms) { return t0 + std::chrono::milliseconds(ms); };
+  Receive(10, at(0));
+  m_pause.Press();
+  Receive(1000, at(10));
+  Receive(1000, at(20));  // crosses into the second block
+  Receive(500, at(20));
+  Receive(5, at(30));
+  m_pause.Press();
+  while (m_pause.State() == TPauseState::Resuming) Tick();
+  // Blocks end at 2048; 10..1009 came at 10 ms, 1010..2509 at 20 ms, 2510..2514 at 30 ms.
+  const std::vector<TShownRun> expected = {
+      {1000, at(10)}, {1038, at(20)}, {462, at(20)}, {5, at(30)}};
+  EXPECT_EQ(m_replayed, expected);
+  EXPECT_EQ(m_shown, PatternText(0, 2515));
 }
 
 TEST(EchoFilter, ExpectsEchoesForTwoHundredFortyMilliseconds) {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "TempFolder.h"
 #include "ThreadWaits.h"
 #include "WaitUntil.h"
 #include "macros/MacroSet.h"
@@ -27,6 +29,7 @@ namespace {
 
 
 using test::kWaitLimitMs;
+using test::TTempFolder;
 using test::WaitUntil;
 
 // The module's end of a pseudo-terminal; the session opens the other end by its path.
@@ -74,11 +77,15 @@ class TRecordingView : public TTerminalView {
   std::string Shown;
   int Lost = 0;
   int OutOfMemoryReports = 0;
-  void ShowReceived(std::string_view bytes) override { Shown += bytes; }
+  std::vector<std::string> MacroPieces;
+  std::vector<std::string> LogMessages;
+  void ShowReceived(std::string_view bytes, TArrival) override { Shown += bytes; }
   void LampsChanged() override {}
   void PauseChanged() override {}
   void PortLost() override { ++Lost; }
   void OutOfMemory() override { ++OutOfMemoryReports; }
+  void MacroSent(std::string_view text) override { MacroPieces.emplace_back(text); }
+  void LogChanged(const std::string& message) override { LogMessages.push_back(message); }
 };
 
 class TerminalSession : public ::testing::Test {
@@ -102,6 +109,16 @@ class TerminalSession : public ::testing::Test {
     m_session.Close();
     EXPECT_FALSE(m_session.ThreadRunning());
     EXPECT_FALSE(m_session.PortOpen());
+  }
+
+  // What the module end receives, while the window thread serves the event thread.
+  std::string ReadWhileServing(std::size_t count) {
+    std::string bytes;
+    WaitUntil([&] {
+      bytes += m_pty.Read(count - bytes.size(), 10);
+      return bytes.size() >= count;
+    });
+    return bytes;
   }
 
   TPtyMaster m_pty;
@@ -236,27 +253,76 @@ TEST_F(TerminalSession, TM1ModeShowsDecodedReports) {
   EXPECT_EQ(m_pty.Read(1, 100), "");
 }
 
-TEST_F(TerminalSession, MacroKeysSendAtMost256CharactersOnce) {
+// A long macro goes in pieces, the next one once the port has sent the last; a "{" ends
+// the text, and macro keys work again as soon as a macro has been sent.
+TEST_F(TerminalSession, MacroKeysSendWholeTextsAndNeverLock) {
   Open();
   TMacroSet set;
   set.SetData(*set.Add(), std::string(300, 'm'));  // Ctrl+Shft+A
-  set.SetData(*set.Add(), "{x}");                  // Ctrl+Shft+B
+  set.SetData(*set.Add(), "ab{ENTER}cd");          // Ctrl+Shft+B
+  set.SetData(*set.Add(), "C\r\n");                // Ctrl+Shft+C
 
-  EXPECT_FALSE(m_session.PressMacro(set, 'C', false).Handled);
-  const TMacroPress press = m_session.PressMacro(set, 'a', true);
-  EXPECT_TRUE(press.Handled);
-  EXPECT_EQ(press.Text, std::string(256, 'm'));
-  EXPECT_EQ(m_pty.Read(256), std::string(256, 'm'));
-  EXPECT_EQ(m_pty.Read(1, 100), "");
-  EXPECT_EQ(m_session.Echo().Count(), 256);
-  // The rest of the macro is never sent, and no further macro starts.
-  EXPECT_FALSE(m_session.PressMacro(set, 'B', false).Handled);
+  EXPECT_FALSE(m_session.PressMacro(set, 'D', false));
+  ASSERT_TRUE(m_session.PressMacro(set, 'a', true));
+  EXPECT_FALSE(m_session.PressMacro(set, 'C', false)) << "ignored while the macro is sent";
+  EXPECT_EQ(ReadWhileServing(300), std::string(300, 'm'));
+  EXPECT_FALSE(m_session.MacroActive());
+  EXPECT_EQ(m_view.MacroPieces,
+            (std::vector<std::string>{std::string(256, 'm'), std::string(44, 'm')}));
+  EXPECT_EQ(m_session.Echo().Count(), 300) << "each piece's echo is expected";
 
-  m_session.Initialise();
-  const TMacroPress brace = m_session.PressMacro(set, 'B', false);
-  EXPECT_TRUE(brace.Handled);
-  EXPECT_EQ(brace.Text, "");
-  EXPECT_EQ(m_pty.Read(1, 100), "");
+  m_view.MacroPieces.clear();
+  ASSERT_TRUE(m_session.PressMacro(set, 'B', false));
+  EXPECT_FALSE(m_session.MacroActive());
+  ASSERT_TRUE(m_session.PressMacro(set, 'C', false));
+  EXPECT_EQ(ReadWhileServing(5), "abC\r\n");
+  EXPECT_EQ(m_view.MacroPieces, (std::vector<std::string>{"ab", "C\r\n"}));
+
+  // Losing the port ends a macro that is still being sent.
+  set.SetData(0, std::string(2000, 'm'));
+  ASSERT_TRUE(m_session.PressMacro(set, 'A', false));
+  m_session.ReleasePort();
+  EXPECT_FALSE(m_session.MacroActive());
+}
+
+// A raw log holds every received byte, paused or not, and is written within a second
+// without being stopped.
+TEST_F(TerminalSession, RawLogHoldsEveryReceivedByte) {
+  test::TTempFolder folder;
+  const std::string path = folder.Path("raw.log");
+  Open();
+  ASSERT_EQ(m_session.StartLog(path, TLogFormat::Raw), "");
+  EXPECT_EQ(m_view.LogMessages, std::vector<std::string>{""});
+  EXPECT_TRUE(m_session.LogTimerActive());
+  const std::string bytes = std::string("one\r\n\x00\x02\x7f\xff", 9);
+  m_pty.Write(bytes);
+  ASSERT_TRUE(WaitUntil([&] { return m_view.Shown == bytes; }));
+  m_session.PressPause();
+  m_pty.Write("paused");
+  EXPECT_TRUE(WaitUntil([&] { return TTempFolder::Read(path) == bytes + "paused"; }))
+      << TTempFolder::Read(path);
+  EXPECT_EQ(m_view.Shown, bytes);
+
+  m_session.StopLog();
+  EXPECT_FALSE(m_session.Log().Active());
+  EXPECT_FALSE(m_session.LogTimerActive());
+  m_pty.Write("after");
+  ASSERT_TRUE(WaitUntil([&] { return m_session.History().End() == bytes.size() + 11; }));
+  EXPECT_EQ(TTempFolder::Read(path), bytes + "paused");
+  EXPECT_EQ(m_session.HistoryBytes(), bytes + "pausedafter");
+}
+
+TEST_F(TerminalSession, AFullDiskStopsTheLogAndNotTheTerminal) {
+  Open();
+  ASSERT_EQ(m_session.StartLog("/dev/full", TLogFormat::Raw), "");
+  m_pty.Write("lost");
+  ASSERT_TRUE(WaitUntil([&] { return m_view.LogMessages.size() == 2; }));
+  EXPECT_EQ(m_view.LogMessages[1],
+            "Logging to '/dev/full' has stopped: No space left on device.");
+  EXPECT_FALSE(m_session.Log().Active());
+  m_pty.Write("on");
+  EXPECT_TRUE(WaitUntil([&] { return m_view.Shown == "loston"; })) << m_view.Shown;
+  EXPECT_TRUE(m_session.ThreadRunning());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 zirko_add_test(NAME test_debugterm_screen
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenModesTest.cpp
   LIBS zirko_screen)
 
 zirko_add_test(NAME test_debugterm_screen_settings

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -239,43 +241,62 @@ TEST(MacroSet, EditsSetModifiedAndFindLooksUpKeys) {
   EXPECT_EQ(MacroKeyText('k'), "Ctrl+Shft+K");
 }
 
-TEST(MacroSender, SendsAtMost256Characters) {
-  const std::string long300(300, 'x');
-  TMacroSet set = SetOf({{"Ctrl+Shft+L", "long", long300}, {"Ctrl+Shft+S", "short", "hi\r\n"}});
-  TMacroSender sender;
-
-  TMacroPress press = sender.Press(set, 'S');
-  EXPECT_TRUE(press.Handled);
-  EXPECT_EQ(press.Text, "hi\r\n");
-  EXPECT_FALSE(sender.Active());
-
-  press = sender.Press(set, 'l');
-  EXPECT_TRUE(press.Handled);
-  EXPECT_EQ(press.Text, long300.substr(0, 256));
-  EXPECT_TRUE(sender.Active());
-  EXPECT_FALSE(sender.Press(set, 'S').Handled);  // ignored while a macro is active
-  sender.Reset();
-  EXPECT_TRUE(sender.Press(set, 'S').Handled);
+// A macro's text goes in pieces of at most 256 characters; keys are ignored until the last
+// piece has been taken.
+TEST(MacroSender, SendsTheWholeTextInPieces) {
+  const std::string crlfAtTheCut = std::string(255, 'c') + "\r\n" + "tail";
+  const struct {
+    const char* Name;
+    std::string Data;
+    std::vector<std::string> Pieces;
+  } cases[] = {
+      {"short", "hi\r\n", {"hi\r\n"}},
+      {"exactly 256", std::string(256, 'x'), {std::string(256, 'x')}},
+      {"300", std::string(300, 'x'), {std::string(256, 'x'), std::string(44, 'x')}},
+      {"600", std::string(600, 'y'),
+       {std::string(256, 'y'), std::string(256, 'y'), std::string(88, 'y')}},
+      {"CR LF kept together", crlfAtTheCut, {std::string(255, 'c'), "\r\ntail"}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    TMacroSet set = SetOf({{"Ctrl+Shft+L", "macro", c.Data}, {"Ctrl+Shft+S", "s", "s"}});
+    TMacroSender sender;
+    ASSERT_TRUE(sender.Press(set, 'l')) << c.Name;
+    std::vector<std::string> pieces;
+    while (sender.Active() && pieces.size() <= c.Pieces.size()) {
+      EXPECT_FALSE(sender.Press(set, 'S')) << c.Name << ": ignored while pieces remain";
+      pieces.push_back(sender.NextPiece());
+    }
+    EXPECT_EQ(pieces, c.Pieces) << c.Name;
+    EXPECT_EQ(sender.NextPiece(), "") << c.Name;
+    EXPECT_TRUE(sender.Press(set, 'S')) << c.Name << ": the next macro key works";
+  }
 }
 
-TEST(MacroSender, BraceSendsNothingAndKeepsMacroActive) {
-  TMacroSet set = SetOf({{"Ctrl+Shft+B", "brace", "abc{ENTER}"},
-                         {"Ctrl+Shft+E", "empty", ""},
+// A "{" ends the text; the macro ends once the text before it has gone.
+TEST(MacroSender, BraceSendsTheTextBeforeItAndEnds) {
+  TMacroSet set = SetOf({{"Ctrl+Shft+B", "brace", "abc{ENTER}def"},
+                         {"Ctrl+Shft+F", "first", "{x}"},
                          {"Ctrl+Shft+S", "short", "s"}});
   TMacroSender sender;
-  EXPECT_FALSE(sender.Press(set, 'X').Handled);  // no macro on X
-  EXPECT_FALSE(sender.Press(set, '1').Handled);
+  EXPECT_FALSE(sender.Press(set, 'X'));  // no macro on X
+  EXPECT_FALSE(sender.Press(set, '1'));
 
-  const TMacroPress empty = sender.Press(set, 'E');
-  EXPECT_TRUE(empty.Handled);
-  EXPECT_EQ(empty.Text, "");
+  ASSERT_TRUE(sender.Press(set, 'B'));
+  EXPECT_EQ(sender.NextPiece(), "abc");
+  EXPECT_EQ(sender.NextPiece(), "");
   EXPECT_FALSE(sender.Active());
 
-  const TMacroPress brace = sender.Press(set, 'B');
-  EXPECT_TRUE(brace.Handled);
-  EXPECT_EQ(brace.Text, "");
-  EXPECT_TRUE(sender.Active());
-  EXPECT_FALSE(sender.Press(set, 'S').Handled);
+  ASSERT_TRUE(sender.Press(set, 'F'));
+  EXPECT_FALSE(sender.Active());
+  EXPECT_EQ(sender.NextPiece(), "");
+  ASSERT_TRUE(sender.Press(set, 'S'));
+  EXPECT_EQ(sender.NextPiece(), "s");
+
+  ASSERT_TRUE(sender.Press(set, 'B'));
+  sender.Reset();
+  EXPECT_FALSE(sender.Active());
+  EXPECT_EQ(sender.NextPiece(), "");
 }
 
 }  // namespace

@@ -1,11 +1,25 @@
 #include "MacroSender.h"
 
-TMacroPress TMacroSender::Press(const TMacroSet& set, char letter) {
+#include <algorithm>
+
+bool TMacroSender::Press(const TMacroSet& set, char letter) {
   const TMacro* macro = set.Find(MacroKeyText(letter));
-  if (macro == nullptr || m_active) return {};
-  TMacroPress press{true, {}};
-  if (macro->Data.find('{') == std::string::npos)
-    press.Text = macro->Data.substr(0, kMaxMacroSendChars);
-  m_active = press.Text.size() < macro->Data.size();
-  return press;
+  if (macro == nullptr || Active()) return false;
+  m_text = macro->Data.substr(0, macro->Data.find('{'));
+  m_position = 0;
+  return true;
+}
+
+std::string TMacroSender::NextPiece() {
+  std::size_t count = std::min(kMaxMacroSendChars, m_text.size() - m_position);
+  const std::size_t end = m_position + count;
+  if (end < m_text.size() && m_text[end - 1] == '\r' && m_text[end] == '\n') --count;
+  std::string piece = m_text.substr(m_position, count);
+  m_position += count;
+  return piece;
+}
+
+void TMacroSender::Reset() {
+  m_text.clear();
+  m_position = 0;
 }

@@ -5,23 +5,23 @@
 
 #include "MacroSet.h"
 
-inline constexpr std::size_t kMaxMacroSendChars = 256;  // characters sent per key press
-
-struct TMacroPress {
-  bool Handled = false;  // a macro started; the key's character event is not sent
-  std::string Text;      // to insert into the transmit pane and send
-};
+inline constexpr std::size_t kMaxMacroSendChars = 256;  // characters sent at a time
 
 class TMacroSender {
  public:
-  // Ctrl+Shift+letter: starts the letter's macro unless one is still active. Data with a
-  // "{" sends nothing; otherwise at most kMaxMacroSendChars of it go. The macro stays
-  // active while its text has not all been sent.
-  TMacroPress Press(const TMacroSet& set, char letter);
-  bool Active() const { return m_active; }
-  // Initialising or closing the terminal.
-  void Reset() { m_active = false; }
+  // Ctrl+Shift+letter: starts the letter's macro unless one is still being sent. Its text
+  // runs up to the first "{" (what follows is not sent). True when a macro started; the
+  // key's character event is then not sent.
+  bool Press(const TMacroSet& set, char letter);
+  // The next piece of the macro's text, at most kMaxMacroSendChars characters, never
+  // ending between CR and LF; empty once everything has been taken, which ends the macro.
+  std::string NextPiece();
+  // Pieces remain to be sent; macro keys are ignored meanwhile.
+  bool Active() const { return m_position < m_text.size(); }
+  // Initialising or closing the terminal, or losing its port: the rest is not sent.
+  void Reset();
 
  private:
-  bool m_active = false;
+  std::string m_text;
+  std::size_t m_position = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The settings store: the working copy of the 169 settings, kept in the registry file
+// The settings store: the working copy of the settings, kept in the registry file
 // ($XDG_CONFIG_HOME/KorvaneInc/Zirko.ini, group "2.5.3"), with migration from the groups
 // of earlier versions.
 
@@ -28,7 +28,7 @@ class TSettings {
   static QString DefaultFilePath();
   // Case-insensitive.
   static std::optional<TSetting> Find(QStringView name);
-  // Nothing outside 0..168.
+  // Nothing outside 0..kSettingCount - 1.
   static std::optional<TSetting> At(int position);
 
   // Starts with every default.

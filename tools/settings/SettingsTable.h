@@ -1,5 +1,6 @@
 #pragma once
-// The 169 named settings of the editor in their fixed order, with kinds and defaults.
+// The named settings of the editor in their fixed order, with kinds and defaults: the 169
+// that every version keeps, then the settings added after them.
 
 #include <array>
 #include <cstddef>
@@ -181,9 +182,25 @@ enum class TSettingKind : std::uint8_t { Text = 0, Integer = 1, Boolean = 2 };
   T(FindReplacePos, "0000,0000,0000") \
   T(PortListPos, "0000,0000,0000")
 
+// Added after the 169, so that those keep their positions. Defaults keep the debug terminal
+// as it was: text display, no timestamps.
+#define ZIRKO_ADDED_SETTINGS(T, I, B) \
+  T(DebugDisplayMode1, "Text") \
+  T(DebugDisplayMode2, "Text") \
+  T(DebugDisplayMode3, "Text") \
+  T(DebugDisplayMode4, "Text") \
+  B(DebugTimestamps1, false) \
+  B(DebugTimestamps2, false) \
+  B(DebugTimestamps3, false) \
+  B(DebugTimestamps4, false) \
+  I(DebugHexPauseMs, 100) \
+  T(DebugFileFolder, "")
+
 #define ZIRKO_SETTING_NAME(name, value) name,
-enum class TSetting : int { ZIRKO_SETTINGS(ZIRKO_SETTING_NAME, ZIRKO_SETTING_NAME,
-                                           ZIRKO_SETTING_NAME) };
+enum class TSetting : int {
+  ZIRKO_SETTINGS(ZIRKO_SETTING_NAME, ZIRKO_SETTING_NAME, ZIRKO_SETTING_NAME)
+  ZIRKO_ADDED_SETTINGS(ZIRKO_SETTING_NAME, ZIRKO_SETTING_NAME, ZIRKO_SETTING_NAME)
+};
 #undef ZIRKO_SETTING_NAME
 
 struct TSettingDefinition {
@@ -197,14 +214,17 @@ struct TSettingDefinition {
 #define ZIRKO_INTEGER_SETTING(name, value) {#name, TSettingKind::Integer, {}, value},
 #define ZIRKO_BOOLEAN_SETTING(name, value) {#name, TSettingKind::Boolean, {}, (value) ? 1 : 0},
 inline constexpr TSettingDefinition kSettingDefinitions[] = {
-    ZIRKO_SETTINGS(ZIRKO_TEXT_SETTING, ZIRKO_INTEGER_SETTING, ZIRKO_BOOLEAN_SETTING)};
+    ZIRKO_SETTINGS(ZIRKO_TEXT_SETTING, ZIRKO_INTEGER_SETTING, ZIRKO_BOOLEAN_SETTING)
+    ZIRKO_ADDED_SETTINGS(ZIRKO_TEXT_SETTING, ZIRKO_INTEGER_SETTING, ZIRKO_BOOLEAN_SETTING)};
 #undef ZIRKO_TEXT_SETTING
 #undef ZIRKO_INTEGER_SETTING
 #undef ZIRKO_BOOLEAN_SETTING
 
 inline constexpr int kSettingCount = static_cast<int>(std::size(kSettingDefinitions));
-static_assert(kSettingCount == 169);
+inline constexpr int kKeptSettingCount = 169;  // positions 0..168, the same in every version
+static_assert(static_cast<int>(TSetting::PortListPos) == kKeptSettingCount - 1);
 static_assert(kSettingDefinitions[static_cast<int>(TSetting::PortListPos)].Name == "PortListPos");
+static_assert(static_cast<int>(TSetting::DebugDisplayMode1) == kKeptSettingCount);
 
 constexpr const TSettingDefinition& DefinitionOf(TSetting setting) {
   return kSettingDefinitions[static_cast<int>(setting)];
@@ -237,6 +257,10 @@ static_assert(Nth(TSetting::Parity1, kDebugTerminalCount - 1) == TSetting::Parit
 static_assert(Nth(TSetting::DataBits1, kDebugTerminalCount - 1) == TSetting::DataBits4);
 static_assert(Nth(TSetting::FlowControl1, kDebugTerminalCount - 1) == TSetting::FlowControl4);
 static_assert(Nth(TSetting::EchoOff1, kDebugTerminalCount - 1) == TSetting::EchoOff4);
+static_assert(Nth(TSetting::DebugDisplayMode1, kDebugTerminalCount - 1) ==
+              TSetting::DebugDisplayMode4);
+static_assert(Nth(TSetting::DebugTimestamps1, kDebugTerminalCount - 1) ==
+              TSetting::DebugTimestamps4);
 static_assert(Nth(TSetting::CtrlClearScreen, kControlCharacterCount - 1) ==
               TSetting::CtrlMoveToY);
 static_assert(Nth(TSetting::SynCommand, kSyntaxElementCount - 1) == TSetting::SynVariableType);

@@ -108,6 +108,11 @@ TEST_F(SettingsTest, TableKeepsItsOrderKindsAndDefaults) {
       {161, "SynSelectionSearchMatch", TSettingKind::Text, "$000FF00,$0000000,$00,0"},
       {165, "IgnoreTM1", TSettingKind::Boolean, "1"},
       {168, "PortListPos", TSettingKind::Text, "0000,0000,0000"},
+      // Added after the 169.
+      {169, "DebugDisplayMode1", TSettingKind::Text, "Text"},
+      {176, "DebugTimestamps4", TSettingKind::Boolean, "0"},
+      {177, "DebugHexPauseMs", TSettingKind::Integer, "100"},
+      {178, "DebugFileFolder", TSettingKind::Text, ""},
   };
   const TSettings settings(IniPath());
   for (const auto& c : cases) {
@@ -120,8 +125,9 @@ TEST_F(SettingsTest, TableKeepsItsOrderKindsAndDefaults) {
   }
   std::set<std::string_view> names;
   for (const TSettingDefinition& definition : kSettingDefinitions) names.insert(definition.Name);
-  EXPECT_EQ(names.size(), 169u);
-  EXPECT_EQ(TSettings::At(169), std::nullopt);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kSettingCount));
+  EXPECT_EQ(kSettingCount, 179);
+  EXPECT_EQ(TSettings::At(kSettingCount), std::nullopt);
   EXPECT_EQ(TSettings::At(-1), std::nullopt);
   EXPECT_EQ(TSettings::Find(u"NoSuchSetting"), std::nullopt);
 }
