@@ -12,12 +12,11 @@ class TSettings;
 
 // No question is asked; boxes, the communication error dialog, the module choice and the
 // module mismatch dialog appear when prompts are not suppressed (they answer at once when
-// nobody can see them). In pipe mode a module mismatch that nobody answers ends the command
-// with an error line, since a reply without one would leave the master waiting.
+// nobody can see them).
 class TWindowlessPrompts : public TSilentPrompts {
  public:
-  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule)
-      : m_pipeMode(pipeMode), m_chooseModule(std::move(chooseModule)) {}
+  explicit TWindowlessPrompts(std::function<int(const QString&)> chooseModule)
+      : m_chooseModule(std::move(chooseModule)) {}
   void Beep() override;
   void ErrorBox(const QString& text) override;
   void WarningBox(const QString& text) override;
@@ -26,12 +25,8 @@ class TWindowlessPrompts : public TSilentPrompts {
   int ModuleMismatch(TRetokenizeModel& dialog) override;
 
  private:
-  const bool m_pipeMode;
   std::function<int(const QString&)> m_chooseModule;
 };
-
-inline constexpr const char* kMismatchUnanswered =
-    "No module of the program's model found; no other model was chosen.";
 
 class TWindowlessEditor {
  public:

@@ -97,16 +97,21 @@ TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
   }
   if (matching == 0) {
     const bool batchIdentify = m_core.Services.Results.SwitchGiven(kSwitchIdentify);
-    if (noRetokenize || batchIdentify) {
+    const QString notFound = EditorMessage(TEditorMessage::NoModuleOfModel, longName);
+    // Suppressed prompts leave the mismatch dialog unanswerable: the no-retokenize answer.
+    if (noRetokenize || batchIdentify || m_core.Services.Results.PromptsSuppressed()) {
       if (batchIdentify && !noRetokenize)
         WriteIdentifyOutcome(true);
       else
-        m_core.ReportError(EditorMessage(TEditorMessage::NoModuleOfModel, longName));
+        m_core.ReportError(notFound);
       outcome = {};
     } else {
       TRetokenizeModel dialog;
       dialog.Prepare(model, counts);
       outcome = {-1, ModelOfRetokenizeResult(m_core.Services.Prompts.ModuleMismatch(dialog))};
+      // A batch or pipe command ends with a numbered line, also when nobody chose a model.
+      if (outcome.Cancelled() && !m_core.Interactive())
+        m_core.Services.Results.WriteResultLine(TResultTag::Error, notFound);
     }
     CloseProgressUnlessIdentifying();
     return outcome;

@@ -326,9 +326,14 @@ TEST_F(ZirkowModules, IdentifyAndDownloadInBatch) {
   EXPECT_EQ(withTerminal.Output, Line("INF:", Tokenized("debug.tm2")) + Line("INF:", Found()) +
                                      Line("EVT:", "503-Downloading to COM61.") +
                                      Line("EVT:", "352-Download successful!"));
-  // Nobody answers the mismatch question: the command ends without a further line.
-  EXPECT_EQ(RunZirkow({"/Download", "other.tma"}).Output,
-            Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()));
+  // Only a module of another model: whether nobody can answer the mismatch question or
+  // prompts are suppressed, the command ends with the numbered verdict.
+  for (const QStringList& arguments :
+       {QStringList{"/Download", "other.tma"}, QStringList{"/Download", "/NoPrompts", "other.tma"}})
+    EXPECT_EQ(RunZirkow(arguments).Output, Line("INF:", Tokenized("other.tma")) +
+                                                Line("INF:", Found()) +
+                                                Line("ERR:", "303-No BASIC Zirko 2A found."))
+        << arguments.join(' ').toStdString();
 }
 
 // A download that ends normally leaves no crash marker; a run killed with the port open
@@ -390,8 +395,7 @@ TEST_F(ZirkowModules, DownloadAndIdentifyThroughThePipes) {
                         Line("EVT:", "352-Download successful!")) +
                 "\n= EOT\n> /Download other.tma\n" +
                 visible(Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()) +
-                        Line("ERR:", "No module of the program's model found; no other model "
-                                     "was chosen.")) +
+                        Line("ERR:", "303-No BASIC Zirko 2A found.")) +
                 "\n= EOT\n> /Com61 /Identify /NoPrompts\n" +
                 visible(Line("INF:", Found()) +
                         Line("EVT:", "353-One or more BASIC Zirkos found.")) +
@@ -419,7 +423,7 @@ TEST_F(ZirkowModules, EachPipeReplyEndsAtItsOwnEotLine) {
   const QString badMemberPort = "216-PROGRAM=1:" + Path("q.tma") +
                                 " START=2:24(25) LENGTH=5 STATUS=\"COM78\" is not a valid com "
                                 "port on this computer.";
-  const QString closingLine = "No module of the program's model found; no other model was chosen.";
+  const QString closingLine = "303-No BASIC Zirko 2A found.";
   const struct {
     const char* Command;
     QByteArray Reply;

@@ -179,6 +179,27 @@ TEST_F(RunTest, ModulesOfAnotherModelOfferTheMismatchDialog) {
   EXPECT_EQ(m_core->CurrentModel(), kTM2A);
 }
 
+// A batch or pipe download ends with "303-" when no model gets chosen: suppressed prompts
+// never ask, and a mismatch dialog closed without a choice asked in vain.
+TEST_F(RunTest, BatchDownloadFindingOnlyAnotherModelEndsWith303) {
+  m_ports.Add(96, {"--model", "TM2A", "--firmware", "1.2"});
+  Start(kCounter);
+  const struct {
+    std::uint32_t Switches;
+    QStringList Shown;
+  } cases[] = {
+      {kSwitchDownload | kSwitchNoPrompts, {}},
+      {kSwitchDownload, {"mismatch: BASIC Zirko 1 not found."}},
+  };
+  for (const auto& c : cases) {
+    ResultWriter().SetSwitchSet(c.Switches);
+    m_prompts.Shown.clear();
+    EXPECT_FALSE(m_core->Run());
+    EXPECT_EQ(Lines().back(), "ERR:303-No BASIC Zirko 1 found.") << c.Switches;
+    EXPECT_EQ(m_prompts.Shown, c.Shown) << c.Switches;
+  }
+}
+
 TEST_F(RunTest, FirmwareOutsideTheModelsSetIsRefused) {
   m_ports.Add(97, {"--model", "TM1", "--firmware", "1.5"});
   Start(kCounter);
