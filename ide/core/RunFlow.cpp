@@ -61,7 +61,9 @@ bool TRunFlow::Scan(int model, const QString& target) {
   scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
     return m_core.Services.Prompts.CommunicationError(message, number);
   });
-  return scanner.ScanPorts(ModuleModel(model));
+  const bool scanned = scanner.ScanPorts(ModuleModel(model));
+  m_openFailures = QString::fromStdString(scanner.OpenFailureExplanations());
+  return scanned;
 }
 
 void TRunFlow::CloseProgressUnlessIdentifying() {
@@ -89,8 +91,9 @@ TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
     if (!m_core.Services.Results.PromptsSuppressed()) {
       const QString port = m_core.Project.PortToScan;
       const bool single = port.compare(kAuto, Qt::CaseInsensitive) != 0;
-      m_core.Services.Prompts.CommunicationError(
-          "No BASIC Zirkos found" + (single ? " on port " + port : QString()) + ".", 0);
+      QString text = "No BASIC Zirkos found" + (single ? " on port " + port : QString()) + ".";
+      if (!m_openFailures.isEmpty()) text += "\r\n\r\n" + m_openFailures.trimmed();
+      m_core.Services.Prompts.CommunicationError(text, 0);
     }
     CloseProgressUnlessIdentifying();
     return {};

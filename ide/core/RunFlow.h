@@ -61,4 +61,5 @@ class TRunFlow {
   TPortMetrics* m_searchList = nullptr;
   TProgressModel* m_progress = nullptr;
   TTerminalHooks m_terminals;
+  QString m_openFailures;  // what to do about the ports the last scan could not open
 };
