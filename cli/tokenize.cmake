@@ -21,7 +21,8 @@ add_library(zirko_tokenize_tool STATIC
   ${zirko_message_source}
 )
 zirko_export_folder(zirko_tokenize_tool ${CMAKE_CURRENT_LIST_DIR}/tokenize)
-target_link_libraries(zirko_tokenize_tool PUBLIC zirko_tokenize_cli zirko_editorcore)
+target_link_libraries(zirko_tokenize_tool PUBLIC zirko_tokenize_cli zirko_editorcore
+  zirko_cli_options)
 
 add_executable(zirko-tokenize ${CMAKE_CURRENT_LIST_DIR}/tokenize/main.cpp)
 target_link_libraries(zirko-tokenize PRIVATE zirko_tokenize_tool)

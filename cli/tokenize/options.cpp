@@ -1,6 +1,5 @@
 #include "options.h"
 
-#include <algorithm>
 #include <span>
 
 #include "tokenizer/models.h"
@@ -58,17 +57,8 @@ void ApplyWarningOption(TOptions& options, std::string_view text) {
   options.Warnings.set(static_cast<std::size_t>(*warning), !off);
 }
 
-// One option: its name, the word its value stands for (none for a switch), what --help says
-// of it, and what it does.
-struct TOptionSpec {
-  const char* Name;
-  const char* Value;
-  const char* Help;
-  void (*Apply)(TOptions& options, const std::string& value);
-};
-
 // In the order --help lists them. A new option is one more line here.
-constexpr TOptionSpec kOptions[] = {
+constexpr TOptionSpec<TOptions> kOptions[] = {
     {"--model", "NAME",
      "compile for this model instead of the one the program names (as the editor's Directive "
      "menu does, in memory)",
@@ -102,11 +92,25 @@ constexpr TOptionSpec kOptions[] = {
      [](TOptions& o, const std::string&) { o.Help = true; }},
 };
 
-const TOptionSpec* FindOption(std::string_view name) {
-  if (name == "-h") name = "--help";
-  for (const TOptionSpec& spec : kOptions)
-    if (name == spec.Name) return &spec;
-  return nullptr;
+std::span<const TOptionSpec<TOptions>> OptionTable() { return kOptions; }
+
+// The language option once shared the name of --version; a version number after it still
+// means the language.
+bool TakeLanguageAlias(const std::vector<std::string>& args, std::size_t& i, TOptions& options) {
+  const TOptionWord word = SplitOptionWord(args[i]);
+  if (word.Name != "--version") return false;
+  std::string language;
+  if (word.Value)
+    language = *word.Value;
+  else if (i + 1 < args.size() && IsLanguageText(args[i + 1]))
+    language = args[i + 1];
+  else
+    return false;
+  options.Language = ParseLanguage(language);
+  options.Remarks.push_back("--version " + language + " is read as --language " + language +
+                            "; --version alone prints the program's version");
+  if (!word.Value) ++i;
+  return true;
 }
 
 void CheckCombination(const TOptions& options) {
@@ -127,80 +131,16 @@ void CheckCombination(const TOptions& options) {
   if (options.Language != 0) throw EUsageError("--language goes with --reserved-words");
 }
 
-std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
-  std::string out;
-  std::size_t column = indent;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(' '), text.size());
-    const std::string_view word = text.substr(0, end);
-    if (column > indent && column + 1 + word.size() > width) {
-      out += "\n" + std::string(indent, ' ');
-      column = indent;
-    } else if (column > indent) {
-      out += ' ';
-      ++column;
-    }
-    out += word;
-    column += word.size();
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return out;
-}
-
-constexpr std::size_t kHelpIndent = 26;
-constexpr std::size_t kHelpWidth = 92;
-
-std::string OptionLines() {
-  std::string text;
-  for (const TOptionSpec& spec : kOptions) {
-    std::string head = "  " + std::string(spec.Name) + (spec.Value ? " " + std::string(spec.Value) : "");
-    head += head.size() + 2 <= kHelpIndent ? std::string(kHelpIndent - head.size(), ' ')
-                                           : "\n" + std::string(kHelpIndent, ' ');
-    text += head + Wrapped(spec.Help, kHelpIndent, kHelpWidth) + "\n";
-  }
-  return text;
-}
-
 }  // namespace
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.starts_with("--") ? arg.substr(0, equals) : arg;
-    const std::optional<std::string> inlineValue =
-        arg.starts_with("--") && equals != std::string::npos
-            ? std::optional(arg.substr(equals + 1))
-            : std::nullopt;
     if (arg.starts_with("-W")) {
       ApplyWarningOption(options, std::string_view(arg).substr(2));
-      continue;
-    }
-    // The language option once shared the name of --version; a version number after it
-    // still means the language.
-    if (name == "--version") {
-      const std::string* language = inlineValue ? &*inlineValue
-                                    : i + 1 < args.size() && IsLanguageText(args[i + 1])
-                                        ? &args[++i]
-                                        : nullptr;
-      if (language) {
-        options.Language = ParseLanguage(*language);
-        options.Remarks.push_back("--version " + *language + " is read as --language " +
-                                  *language + "; --version alone prints the program's version");
-        continue;
-      }
-    }
-    if (const TOptionSpec* spec = FindOption(name)) {
-      std::string value;
-      if (spec->Value) {
-        if (inlineValue) value = *inlineValue;
-        else if (i + 1 < args.size()) value = args[++i];
-        else throw EUsageError(name + " needs a value (" + spec->Value + ")");
-      } else if (inlineValue) {
-        throw EUsageError(name + " takes no value");
-      }
-      spec->Apply(options, value);
+    } else if (TakeLanguageAlias(args, i, options)) {
+    } else if (ApplyTableOption(OptionTable(), args, i, options)) {
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw EUsageError("unknown option '" + arg + "'");
     } else if (options.File.empty()) {
@@ -211,14 +151,6 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   }
   CheckCombination(options);
   return options;
-}
-
-bool AsksForJson(const std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--format=json") return true;
-    if (args[i] == "--format" && i + 1 < args.size() && args[i + 1] == "json") return true;
-  }
-  return false;
 }
 
 std::string UsageText() {
@@ -238,7 +170,7 @@ std::string HelpText() {
          "files is compiled with them as one project, program 0 first, each into its slot.\n"
          "\n"
          "options:\n" +
-         OptionLines() +
+         OptionHelpLines(OptionTable()) +
          "  -WNAME, -Wno-NAME       turn a warning on or off (all are on)\n"
          "\n"
          "models: TM1 (TBASIC 1.0); TM2, TM2A, TM2B, TM2C, TM2D, TM2F (TBASIC 2.0 or 2.5; TM2A\n"

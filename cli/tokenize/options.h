@@ -4,11 +4,11 @@
 
 #include <bitset>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/diagnostics.h"
+#include "options/OptionTable.h"
 
 namespace zirko::cli {
 
@@ -35,18 +35,8 @@ struct TOptions {
   static std::bitset<kWarningCount> AllWarnings() { return std::bitset<kWarningCount>().set(); }
 };
 
-// A command line that does not fit the usage.
-class EUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Parses the arguments after the program name.
+// Parses the arguments after the program name; raises EUsageError.
 TOptions ParseOptions(const std::vector<std::string>& args);
-
-// Whether the arguments ask for JSON, read before (and whatever) the rest of them says, so
-// that a usage error can be reported in the format asked for.
-bool AsksForJson(const std::vector<std::string>& args);
 
 // The usage lines; HelpText adds every option, the models, directives, warnings and the
 // reserved-word categories.
