@@ -193,7 +193,7 @@ bool TRunFlow::Download(int row) {
   request.Row = row;
   request.Model = ModuleModel(model);
   request.VersionText = m_progress->Cell(row, TProgressColumn::Version).toStdString();
-  request.NeedsTerminal = choice.Debug;
+  request.NeedsTerminal = choice.Debug || m_terminalAfterEveryRun;
   request.TerminalSuppressed = m_core.Services.Results.SwitchGiven(kSwitchNoDebug);
   for (int slot = 0; slot < kProgramSlots; ++slot) {
     const TEditorPage* page = m_core.Project.ProgramPages[slot];
