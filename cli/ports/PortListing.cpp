@@ -88,8 +88,8 @@ std::string AccessText(const TListedPort& port) {
 std::string PortLines(const std::vector<TListedPort>& ports) {
   std::vector<std::array<std::string, 5>> rows;
   for (const TListedPort& port : ports) {
-    const std::string device =
-        (port.Device.empty() ? "-" : port.Device) + (port.ById.empty() ? "" : " (" + port.ById + ")");
+    std::string device = port.Device.empty() ? "-" : port.Device;
+    if (!port.ById.empty()) device += " (" + port.ById + ")";
     rows.push_back({port.Port, device, port.Description,
                     (port.Included ? "included (" : "excluded (") + port.Rule + ")",
                     AccessText(port)});

@@ -38,7 +38,8 @@ struct TOptions {
 constexpr TOptionSpec<TOptions> kOptions[] = {
     {"--format", "text|json", "one aligned line per port (default), or JSON",
      [](TOptions& o, const std::string& v) {
-       if (v != "text" && v != "json") throw EUsageError("unknown format '" + v + "' (text or json)");
+       if (v != "text" && v != "json")
+         throw EUsageError("unknown format '" + v + "' (text or json)");
        o.Json = v == "json";
      }},
     {"--all", nullptr, "list the ports the search rules exclude as well",

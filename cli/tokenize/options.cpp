@@ -191,7 +191,8 @@ std::string HelpText() {
          "reserved-word categories (--reserved-words): 0 directives, 1 model names,\n"
          "2 conditional-compile words, 3 instructions and statement words, 4 CON, PIN and VAR,\n"
          "5 variables, 6 sizes, 7 variable modifiers, 8 formatters, 9 comparisons and logical\n"
-         "operators, 10 binary operators, 11 unary operators, 12 named constants\n"
+         "operators, 10 binary operators, 11 unary operators, 12 named constants, 13 to 19\n"
+         "punctuation (. , ? \\ @ ( [), 47 the end of a statement (: REM)\n"
          "\n"
          "exit status: 0 success, 1 a compile error (or a warning with --werror), 2 a usage or\n"
          "file error; files of 64K or more are refused.\n";
