@@ -98,10 +98,11 @@ TEST_F(ZirkoPorts, WatchReportsTheRemovalWhenASimulatorEnds) {
   test::TChildProgram watch(ZIRKO_PORTS_BIN, {"--watch", "--format", "json"});
   ASSERT_TRUE(watch.ReadUntil("\"COM62\"")) << watch.Output() << watch.Errors();
   m_ports.Unplug(1);
-  ASSERT_TRUE(watch.ReadUntil("\"event\":\"removal\"")) << watch.Output() << watch.Errors();
-  const std::string event = watch.Output().substr(watch.Output().find("{\"event\""));
+  // The map is rewritten in place, so a watcher may also see the other port flicker.
+  const std::string removed = "{\"event\":\"removal\",\"port\":\"COM62\"";
+  ASSERT_TRUE(watch.ReadUntil(removed)) << watch.Output() << watch.Errors();
+  const std::string event = watch.Output().substr(watch.Output().find(removed));
   const nlohmann::json removal = nlohmann::json::parse(event.substr(0, event.find('\n')));
-  EXPECT_EQ(removal["port"], "COM62");
   EXPECT_EQ(removal["device"], m_ports.Sim(1).DevicePath());
 }
 
