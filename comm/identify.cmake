@@ -9,6 +9,7 @@ target_link_libraries(zirko_tm1_reports PUBLIC zirko_module_facts)
 # Probes on one port (no Qt), the slot choice, identification threads and port scans.
 add_library(zirko_identify STATIC
   ${CMAKE_CURRENT_LIST_DIR}/identify/Identify.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/identify/OpenFailure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/identify/PortSlotChoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/identify/PortScan.cpp)
 zirko_export_folder(zirko_identify ${CMAKE_CURRENT_LIST_DIR}/identify)

@@ -17,8 +17,10 @@ serial port, download the program and watch its output in a debug terminal.
 The same work runs without a window, for scripts and CI.
 .
 Programs: Zirkow (the editor, with batch and pipe modes), zirko-tokenize (the
-command-line tokenizer), zirko-sim (a module simulated on a pseudo-terminal),
-HelpView (the help), EditorConsole and LoaderConsole (pipe consoles).
+command-line tokenizer), zirko-ports (the serial ports as the editor sees
+them), zirko-monitor (a module's debug output in the terminal), zirko-sim (a
+module simulated on a pseudo-terminal), HelpView (the help), EditorConsole and
+LoaderConsole (pipe consoles).
 .
 Serial ports are found through udev. Opening one needs read and write access
 to its device, which on Debian means membership in the dialout group:

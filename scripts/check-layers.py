@@ -10,7 +10,7 @@ import re
 import sys
 
 PRODUCT = ['tokenizer', 'report', 'platform', 'ui', 'tools', 'comm', 'debugterm', 'ide',
-           'consoles', 'helpview', 'loader']
+           'cli', 'consoles', 'helpview', 'loader']
 SELF_CONTAINED = ['tokenizer']
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

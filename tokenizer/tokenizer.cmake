@@ -1,4 +1,4 @@
-# Second-generation tokenizer (pure C++, no Qt) and the command-line tokenizer.
+# Second-generation tokenizer (pure C++, no Qt).
 add_library(zirko_tokenizer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/directives.cpp
   ${CMAKE_CURRENT_LIST_DIR}/driver.cpp
@@ -22,18 +22,14 @@ add_library(zirko_tokenizer_internals INTERFACE)
 zirko_export_folder(zirko_tokenizer_internals ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zirko_tokenizer_internals INTERFACE zirko_tokenizer)
 
+# What the command-line tokenizer prints about one compile (text and JSON, notes and
+# warnings from the compile's own facts); the program itself sits above the editor core.
 find_package(nlohmann_json 3 REQUIRED)
 add_library(zirko_tokenize_cli STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/cli/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cli/diagnostics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli/report.cpp
 )
 zirko_export_folder(zirko_tokenize_cli ${CMAKE_CURRENT_LIST_DIR}/cli)
 target_link_libraries(zirko_tokenize_cli PUBLIC zirko_tokenizer_internals
   nlohmann_json::nlohmann_json)
 set_target_properties(zirko_tokenize_cli PROPERTIES AUTOMOC OFF)
-
-add_executable(zirko-tokenize ${CMAKE_CURRENT_LIST_DIR}/cli/main.cpp)
-target_link_libraries(zirko-tokenize PRIVATE zirko_tokenize_cli)
-set_target_properties(zirko-tokenize PROPERTIES
-  AUTOMOC OFF
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tokenizer)

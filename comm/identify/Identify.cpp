@@ -162,8 +162,3 @@ std::string IdentificationLine(const std::string& port, const IdentifyResult& re
          field("ECHO", result.Echo, "n/a");
 }
 
-std::string OpenFailureText(std::uint32_t error) {
-  if (error == kErrorFileNotFound) return "invalid port";
-  if (error == kErrorAccessDenied) return "can't open port; in use";
-  return "can't open port; code " + std::to_string(error);
-}

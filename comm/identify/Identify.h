@@ -9,6 +9,7 @@
 
 #include "IdentifyConstants.h"
 #include "ModuleFacts.h"
+#include "OpenFailure.h"
 
 class TSerial;
 
@@ -23,6 +24,7 @@ struct IdentifyResult {
   std::string Loopback;  // "Yes", "No" or empty
   std::string Echo;      // "Yes", "No" or empty
   TDeviceCode Code = TDeviceCode::None;
+  TOpenFailure OpenFailure;  // why the port could not be opened, when it could not
 };
 
 // The per-byte read time-out T of the current scan, also used by downloads.
@@ -50,5 +52,3 @@ std::vector<TModuleModel> ProbeOrder(TModuleModel source);
 
 // "552-PORT=COM3 DEVICE=... VERSION=... LOOPBACK=... ECHO=..."
 std::string IdentificationLine(const std::string& port, const IdentifyResult& result);
-// The device text of a failed open: "invalid port", "can't open port; in use", ...
-std::string OpenFailureText(std::uint32_t error);

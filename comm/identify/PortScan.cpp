@@ -4,7 +4,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
 #include <limits>
+#include <mutex>
+#include <set>
 
 #include "portlist/PortMetrics.h"
 #include "CommMessages.h"
@@ -21,6 +24,17 @@ constexpr const char* kPortRemovedText = "port removed";
 constexpr qint64 kPreferencesMode = std::numeric_limits<std::int32_t>::max();
 
 unsigned PlaceBit(int place) { return 1u << (place - 1); }
+
+// Batch and pipe modes explain each kind of open failure once per run on standard error,
+// beside the short text of the "552-" line.
+void ExplainOnce(TOpenFailureKind kind, const std::string& explanation) {
+  static std::mutex lock;
+  static std::set<TOpenFailureKind> explained;
+  std::lock_guard guard(lock);
+  if (!explained.insert(kind).second) return;
+  std::fputs(explanation.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 
 void ProbeModels(TSerial& serial, TModuleModel sourceModel, IdentifyResult& result) {
@@ -40,7 +54,8 @@ IdentifyResult IdentifyPort(const std::string& port, TModuleModel sourceModel, b
     std::uint32_t error = 0;
     slot = AcquirePortSlot(port, false, error, terminals);
     if (slot == kNoSlot) {
-      result.Device = OpenFailureText(error);
+      result.OpenFailure = DescribeOpenFailure(port, error);
+      result.Device = OpenFailureText(result.OpenFailure);
       return result;
     }
     TSerial& serial = PortSlot(slot);
@@ -78,6 +93,7 @@ bool TPortScanner::AutoTarget() const {
 }
 
 bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
+  m_explanations.clear();
   m_progress.ShowStatus(TStatusKind::Scanning, false);
   m_progress.SetBusy(true);
   m_progress.SetPortButtonsEnabled(false);
@@ -171,6 +187,7 @@ void TPortScanner::Complete(TIdentificationThread* thread) {
   m_progress.SetDeviceCode(row, static_cast<int>(r.Code));
   WriteResultLine(TResultTag::Information,
                   QString::fromStdString(IdentificationLine(thread->PortName(), r)));
+  NoteOpenFailure(thread->PortName(), r.OpenFailure);
   m_progress.ScrollToRow(row);
   m_busyMask &= ~PlaceBit(thread->Place());
   if (m_busyMask == 0) {
@@ -180,6 +197,13 @@ void TPortScanner::Complete(TIdentificationThread* thread) {
   int place = thread->Place();
   delete thread;
   emit PortIdentified(place, row);
+}
+
+void TPortScanner::NoteOpenFailure(const std::string& port, const TOpenFailure& failure) {
+  const std::string explanation = OpenFailureExplanation(port, failure);
+  if (explanation.empty()) return;
+  if (m_explanations.find(explanation) == std::string::npos) m_explanations += explanation;
+  if (ResultWriter().BatchOperation()) ExplainOnce(failure.Kind(), explanation);
 }
 
 void TPortScanner::WaitUntilIdle() {

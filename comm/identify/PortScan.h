@@ -76,6 +76,9 @@ class TPortScanner : public QObject {
   bool ScanPorts(TModuleModel sourceModel);
   // Place n (1..4) uses bit n-1.
   unsigned BusyMask() const { return m_busyMask; }
+  // What the user can do about the ports the last scan could not open (the dialout group,
+  // the process holding a port); empty when every port opened or failed for other reasons.
+  const std::string& OpenFailureExplanations() const { return m_explanations; }
 
  signals:
   void ThreadStarted(int place, int row);
@@ -88,6 +91,7 @@ class TPortScanner : public QObject {
   int TakeFreePlace();
   void StartThread(int place, int row, const std::string& port, TModuleModel sourceModel);
   void Complete(TIdentificationThread* thread);
+  void NoteOpenFailure(const std::string& port, const TOpenFailure& failure);
   void WaitUntilIdle();
 
   TPortMetrics& m_searchList;
@@ -97,4 +101,5 @@ class TPortScanner : public QObject {
   TCommErrorDialog m_commError;
   TTerminalHooks m_terminals;
   unsigned m_busyMask = 0;
+  std::string m_explanations;
 };

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -60,6 +61,7 @@ void TForm1::CreateControls() {
   m_fileName = new QLineEdit(m_options.FileName, m_commands);
   m_fileName->setObjectName(QStringLiteral("FileName"));
   connect(m_fileName, &QLineEdit::textChanged, this, [this] { CheckBoxClick(m_fileName); });
+  m_fileName->installEventFilter(this);
   if (m_facts.FileNameBox >= 0) {
     grid->addWidget(m_fileName, m_facts.FileNameBox, 1);
   } else {
@@ -124,6 +126,11 @@ void TForm1::ShowOptions() {
 
 void TForm1::SendButtonClick() {
   if (m_busy || m_ended || !m_options.SendEnabled) return;
+  if (!m_options.SendProblem.isEmpty()) {
+    m_replies->setPlainText(m_options.SendProblem);
+    m_fileName->setFocus();
+    return;
+  }
   m_busy = true;
   m_replies->clear();
   m_replyText.clear();
@@ -167,6 +174,15 @@ void TForm1::ReportEnded() {
 }
 
 void TForm1::CloseButtonClick() { reject(); }
+
+// The placeholder is selected whenever the field takes the focus (after the click that gave
+// it the focus has placed the cursor), so that typing replaces it.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_fileName && event->type() == QEvent::FocusIn &&
+      m_fileName->text() == QLatin1String(kFileNamePlaceholder))
+    QTimer::singleShot(0, m_fileName, &QLineEdit::selectAll);
+  return QDialog::eventFilter(watched, event);
+}
 
 void TForm1::reject() {
   if (m_busy) {

@@ -42,6 +42,9 @@ class TForm1 : public QDialog {
   // Closing while a reply is read stops the reading first; the window closes after it.
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateControls();
   void ShowOptions();

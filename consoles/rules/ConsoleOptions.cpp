@@ -1,5 +1,7 @@
 #include "ConsoleOptions.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr TOptionBox kEditorBoxes[kEditorBoxCount] = {
@@ -62,6 +64,25 @@ void ClearDisabledBoxes(TConsoleKind kind, TConsoleOptions& options) {
   if (facts.FileNameBox >= 0) options.FileNameEnabled = options.Ticked[facts.FileNameBox];
 }
 
+// The file name field's text is part of the message.
+bool FileNameSent(TConsoleKind kind, const TConsoleOptions& options) {
+  if (kind == TConsoleKind::Editor) return !options.Ticked[kEditorIdentify];
+  const int box = ConsoleFacts(kind).FileNameBox;
+  return box >= 0 && options.Ticked[box];
+}
+
+QString SendProblem(TConsoleKind kind, const TConsoleOptions& options) {
+  const QString& name = options.FileName;
+  if (!FileNameSent(kind, options) || !name.contains(QRegularExpression("\\s"))) return {};
+  if (name == QLatin1String(kFileNamePlaceholder))
+    return QStringLiteral("Type the file's name in place of \"%1\" first.").arg(name);
+  return QStringLiteral(
+             "The file name \"%1\" has blanks in it. %2 reads a command as words separated by "
+             "blanks, so the name would arrive in pieces. Use a file whose name and folders "
+             "have no blanks (rename it, or copy it to such a folder).")
+      .arg(name, QString::fromLatin1(ConsoleFacts(kind).DrivenProgram));
+}
+
 QString BuildMessage(TConsoleKind kind, const TConsoleOptions& options) {
   QString message;
   if (kind == TConsoleKind::Editor) {
@@ -89,6 +110,7 @@ void ApplyOptionRules(TConsoleKind kind, TConsoleOptions& options) {
   options.Message = BuildMessage(kind, options);
   // A message of blanks only would end the driven program without a reply.
   options.SendEnabled = !options.Message.trimmed().isEmpty();
+  options.SendProblem = SendProblem(kind, options);
 }
 
 QString Command(TConsoleKind kind, const TConsoleOptions& options, int box) {

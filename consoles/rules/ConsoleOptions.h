@@ -38,6 +38,10 @@ struct TConsoleOptions {
   QString FileName = QString::fromLatin1(kFileNamePlaceholder);
   QString Message;
   bool SendEnabled = false;
+  // Why the message must not go as it is, shown in its place; empty when it may. The driven
+  // program splits a command into words at blanks, so a file name with blanks in it (the
+  // placeholder included) would arrive in pieces.
+  QString SendProblem;
 };
 
 // Per kind: names, captions and texts of the window, and the driven program.

@@ -32,19 +32,12 @@ int TWindowlessPrompts::CommunicationError(const QString& text, qint64 number) {
 }
 
 int TWindowlessPrompts::ModuleMismatch(TRetokenizeModel& dialog) {
-  int result = TRetokenizeModel::Cancel();
-  if (!PromptsSuppressed()) {
-    TRetokenizeForm form(QApplication::activeWindow());
-    result = form.Show(dialog.SourceModel(), dialog.Counts());
-  }
-  // The master's closing line; whoever pressed Cancel needs no box about it.
-  if (m_pipeMode && ModelOfRetokenizeResult(result) == kNoModel)
-    WriteResultLine(TResultTag::Error, QString::fromLatin1(kMismatchUnanswered));
-  return result;
+  if (PromptsSuppressed()) return TRetokenizeModel::Cancel();
+  TRetokenizeForm form(QApplication::activeWindow());
+  return form.Show(dialog.SourceModel(), dialog.Counts());
 }
 
 TWindowlessEditor::TWindowlessEditor(TSettings& settings, bool pipeMode)
-    : m_prompts(
-          pipeMode, [this](const QString& message) { return m_shell.ChooseModule(message); },
-          [this] { m_shell.EditPorts(); }),
+    : m_prompts([this](const QString& message) { return m_shell.ChooseModule(message); },
+                [this] { m_shell.EditPorts(); }),
       m_shell(settings, m_prompts, pipeMode) {}

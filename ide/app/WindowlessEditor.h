@@ -12,16 +12,13 @@ class TSettings;
 
 // No question is asked; boxes, the communication error dialog, the module choice and the
 // module mismatch dialog appear when prompts are not suppressed (they answer at once when
-// nobody can see them). In pipe mode a module mismatch that nobody answers ends the command
-// with an error line, since a reply without one would leave the master waiting.
+// nobody can see them).
 class TWindowlessPrompts : public TSilentPrompts {
  public:
   // editPorts: "&Edit Ports..." of the communication error dialog, disabled without it.
-  TWindowlessPrompts(bool pipeMode, std::function<int(const QString&)> chooseModule,
-                     std::function<void()> editPorts = {})
-      : m_pipeMode(pipeMode),
-        m_chooseModule(std::move(chooseModule)),
-        m_editPorts(std::move(editPorts)) {}
+  explicit TWindowlessPrompts(std::function<int(const QString&)> chooseModule,
+                              std::function<void()> editPorts = {})
+      : m_chooseModule(std::move(chooseModule)), m_editPorts(std::move(editPorts)) {}
   void Beep() override;
   void ErrorBox(const QString& text) override;
   void WarningBox(const QString& text) override;
@@ -30,13 +27,9 @@ class TWindowlessPrompts : public TSilentPrompts {
   int ModuleMismatch(TRetokenizeModel& dialog) override;
 
  private:
-  const bool m_pipeMode;
   std::function<int(const QString&)> m_chooseModule;
   std::function<void()> m_editPorts;
 };
-
-inline constexpr const char* kMismatchUnanswered =
-    "No module of the program's model found; no other model was chosen.";
 
 class TWindowlessEditor {
  public:

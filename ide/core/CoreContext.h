@@ -18,6 +18,7 @@
 class TSettings;
 namespace zirko {
 class TTokenizer;
+struct TTokenizeRecord;
 }
 
 // A status the window shows in its status bar; batch and pipe modes ignore it.
@@ -35,6 +36,23 @@ struct TStatusEvent {
 };
 Q_DECLARE_METATYPE(TStatusEvent)
 
+// What a compile tells besides its result lines, for a tool that shows more of it: each
+// program's tokenizer record, each directive error with its span, each directive changed in
+// memory. Every call comes during CompileProject.
+class TCompileWatch {
+ public:
+  virtual ~TCompileWatch() = default;
+  // After a program's tokenize, successful or not; the record is the tokenizer's.
+  virtual void ProgramTokenized(int program, const TEditorPage& page,
+                                const zirko::TTokenizeRecord& record) = 0;
+  // A directive error (its numbered message) at [start, start + length) of the page's text;
+  // 0 and 0 when it has no place.
+  virtual void DirectiveFailed(int program, const TEditorPage& page, const QString& message,
+                               int start, int length) = 0;
+  // A directive inserted or changed in the page's text (554 to 559).
+  virtual void DirectiveChanged(const TEditorPage& page, const QString& notice) = 0;
+};
+
 // What the shell uses besides the pages. The port check tells whether the serial port
 // search list knows a port name (for the $PORT directive, message 216).
 struct TShellServices {
@@ -46,6 +64,7 @@ struct TShellServices {
   // Commands come from a pipe master, whose reply ends at the first line below 501: a flow
   // that writes such a line ends there (batch mode reports a bad $PORT and goes on).
   bool PipeMode = false;
+  TCompileWatch* Watch = nullptr;  // none in the editor's own modes
 };
 
 // The project of the last collection and compile.

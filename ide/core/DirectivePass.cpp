@@ -342,6 +342,7 @@ void TDirectivePass::ShowNotices() {
         if (dontShow) settings.SetBoolean(silencer, true);
       }
     }
+    if (TCompileWatch* watch = m_core.Services.Watch) watch->DirectiveChanged(*m_page, notice);
     m_core.Services.Results.WriteResultLine(TResultTag::Information, notice);
   }
 }
@@ -349,8 +350,11 @@ void TDirectivePass::ShowNotices() {
 bool TDirectivePass::SettleModel() {
   TProjectState& project = m_core.Project;
   if (project.Model == kNoModel) {
-    project.Model = ModelOfSourceExtension(m_page->FileName);
+    project.Model = ModelOfSource(kNoModel, m_page->FileName);
     if (project.Model == kNoModel) {
+      if (TCompileWatch* watch = m_core.Services.Watch)
+        watch->DirectiveFailed(m_request.Program, *m_page,
+                               EditorMessage(TEditorMessage::ModelUndetermined), 0, 0);
       if (m_core.Interactive()) {
         m_core.Services.Prompts.ErrorBox(
             "Please select Zirko mode (TM1, TM2, TM2A, TM2B, TM2C or TM2D) from the toolbar "
@@ -422,6 +426,8 @@ void ReportDirectiveError(const TCoreContext& core, TEditorPage* page, int progr
                        QString::number(position.PlainOffset) + "(" +
                        QString::number(position.CrLfOffset) + ")" +
                        " LENGTH=" + QString::number(length) + " STATUS=" + message.mid(4);
+  if (TCompileWatch* watch = core.Services.Watch)
+    watch->DirectiveFailed(program, *page, message, start, length);
   core.Services.Results.WriteResultLine(TResultTag::Error, line);
   if (!core.Services.Results.DirectiveBoxesSuppressed())
     core.Services.Prompts.ErrorBox(message.mid(4));

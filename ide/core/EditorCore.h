@@ -104,6 +104,9 @@ class TEditorCore : public QObject, private TCoreEvents {
   void SetTerminalOpener(std::function<void(int place, int model, bool bringToFront)> open) {
     m_runFlow.OpenTerminal = std::move(open);
   }
+  // Every download hands its port to debug terminal (OpenTerminal's) place, debug output
+  // or not.
+  void SetTerminalAfterEveryRun(bool on) { m_runFlow.SetTerminalAfterEveryRun(on); }
   bool Run() { return m_runFlow.Run(); }
   bool Scan(int model, const QString& target) { return m_runFlow.Scan(model, target); }
   bool Identify() { return m_runFlow.Identify(); }

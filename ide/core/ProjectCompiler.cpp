@@ -76,7 +76,9 @@ bool TProjectCompiler::TokenizeProgram(int program, TEditorPage* page) {
   record.SourceLength = static_cast<std::int32_t>(bytes.size());
   record.Model = static_cast<std::uint8_t>(m_core.Project.Model);
   std::fill(std::begin(record.Packets), std::end(record.Packets), 0);
-  if (!m_core.Services.Tokenizer.Tokenize(false, false, false)) {
+  const bool tokenized = m_core.Services.Tokenizer.Tokenize(false, false, false);
+  if (TCompileWatch* watch = m_core.Services.Watch) watch->ProgramTokenized(program, *page, record);
+  if (!tokenized) {
     const QString error = QString::fromLatin1(record.ErrorText);
     page->Text.Select(record.ErrorStart, record.ErrorLength);
     if (m_core.Interactive()) {

@@ -55,7 +55,9 @@ bool TRunFlow::Scan(int model, const QString& target) {
   scanner.SetCommErrorDialog([this](const QString& message, qint64 number) {
     return m_core.Services.Prompts.CommunicationError(message, number);
   });
-  return scanner.ScanPorts(ModuleModel(model));
+  const bool scanned = scanner.ScanPorts(ModuleModel(model));
+  m_openFailures = QString::fromStdString(scanner.OpenFailureExplanations());
+  return scanned;
 }
 
 void TRunFlow::CloseProgressUnlessIdentifying() {
@@ -81,24 +83,30 @@ TModuleOutcome TRunFlow::ChooseModule(int model, const QString& target, bool noR
     WriteIdentifyOutcome(false);
     if (!m_core.Services.Results.PromptsSuppressed()) {
       const bool single = target.compare(kAuto, Qt::CaseInsensitive) != 0;
-      m_core.Services.Prompts.CommunicationError(
-          "No BASIC Zirkos found" + (single ? " on port " + target : QString()) + ".", 0);
+      QString text = "No BASIC Zirkos found" + (single ? " on port " + target : QString()) + ".";
+      if (!m_openFailures.isEmpty()) text += "\r\n\r\n" + m_openFailures.trimmed();
+      m_core.Services.Prompts.CommunicationError(text, 0);
     }
     CloseProgressUnlessIdentifying();
     return {};
   }
   if (matching == 0) {
     const bool batchIdentify = m_core.Services.Results.SwitchGiven(kSwitchIdentify);
-    if (noRetokenize || batchIdentify) {
+    const QString notFound = EditorMessage(TEditorMessage::NoModuleOfModel, longName);
+    // Suppressed prompts leave the mismatch dialog unanswerable: the no-retokenize answer.
+    if (noRetokenize || batchIdentify || m_core.Services.Results.PromptsSuppressed()) {
       if (batchIdentify && !noRetokenize)
         WriteIdentifyOutcome(true);
       else
-        m_core.ReportError(EditorMessage(TEditorMessage::NoModuleOfModel, longName));
+        m_core.ReportError(notFound);
       outcome = {};
     } else {
       TRetokenizeModel dialog;
       dialog.Prepare(model, counts);
       outcome = {-1, ModelOfRetokenizeResult(m_core.Services.Prompts.ModuleMismatch(dialog))};
+      // A batch or pipe command ends with a numbered line, also when nobody chose a model.
+      if (outcome.Cancelled() && !m_core.Interactive())
+        m_core.Services.Results.WriteResultLine(TResultTag::Error, notFound);
     }
     CloseProgressUnlessIdentifying();
     return outcome;
@@ -178,7 +186,7 @@ bool TRunFlow::Download(int row) {
   request.Row = row;
   request.Model = ModuleModel(model);
   request.VersionText = m_progress->Cell(row, TProgressColumn::Version).toStdString();
-  request.NeedsTerminal = choice.Debug;
+  request.NeedsTerminal = choice.Debug || m_terminalAfterEveryRun;
   request.TerminalSuppressed = m_core.Services.Results.SwitchGiven(kSwitchNoDebug);
   for (int slot = 0; slot < kProgramSlots; ++slot) {
     const TEditorPage* page = m_core.Project.ProgramPages[slot];

@@ -34,6 +34,9 @@ class TRunFlow {
   // brought to the front when the program uses debug output; without it the port is closed
   // after the final byte.
   std::function<void(int place, int model, bool bringToFront)> OpenTerminal;
+  // Every download hands its port to a debug terminal, whether the program uses debug
+  // output or not (a monitor that shows all the module sends).
+  void SetTerminalAfterEveryRun(bool on) { m_terminalAfterEveryRun = on; }
 
   // Run: compile, find the module (retokenizing for another model when chosen), download
   // the selected programs. True when the last download succeeded.
@@ -62,4 +65,6 @@ class TRunFlow {
   TPortMetrics* m_searchList = nullptr;
   TProgressModel* m_progress = nullptr;
   TTerminalHooks m_terminals;
+  QString m_openFailures;  // what to do about the ports the last scan could not open
+  bool m_terminalAfterEveryRun = false;
 };

@@ -101,6 +101,10 @@ int ModelOfSourceExtension(QStringView fileName) {
   return kNoModel;
 }
 
+int ModelOfSource(int directiveModel, QStringView fileName) {
+  return directiveModel != kNoModel ? directiveModel : ModelOfSourceExtension(fileName);
+}
+
 int FilterOfFileName(QStringView fileName) {
   const QString extension = LowerExtension(fileName);
   if (extension.isEmpty()) return kSourceFilesFilter;

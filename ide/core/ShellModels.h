@@ -30,6 +30,8 @@ bool FirmwareAccepted(int model, int version);
 // The model a file without a model directive is compiled for: ".bas" gives TM1, ".tm2" to
 // ".tmd" their model; every other extension (".tm1" and ".tmf" included) gives 0.
 int ModelOfSourceExtension(QStringView fileName);
+// The model rule of every compile: the $ZIRKO directive's model, else the extension's.
+int ModelOfSource(int directiveModel, QStringView fileName);
 
 // The open and save dialogs' filters, in order; entry m + 1 (1-based) belongs to model m.
 inline constexpr int kFilterCount = 10;

@@ -64,16 +64,6 @@ bool IsDeviceGone(int error) { return error == EIO || error == ENXIO || error ==
 // No such ioctl on this device (a pseudo-terminal has no modem lines).
 bool IsUnsupported(int error) { return error == ENOTTY || error == EINVAL || error == ENOSYS; }
 
-// A COM name through port discovery, or an absolute device path as it is; "" when unknown.
-std::string ResolveDevicePath(const std::string& port) {
-  if (port.starts_with("/")) return port;
-  try {
-    return DevicePathOfPort(port).value_or(std::string());
-  } catch (const EPortDiscovery&) {
-    return {};
-  }
-}
-
 // LastError of a failed open: the Windows codes that have their own reason, else errno.
 std::uint32_t OpenErrorCode(int error) {
   if (error == ENOENT || IsDeviceGone(error)) return kErrorFileNotFound;
@@ -92,6 +82,15 @@ bool IsYoungDevice(const std::string& path) {
 }
 
 }  // namespace
+
+std::string PortDevicePath(const std::string& port) {
+  if (port.starts_with("/")) return port;
+  try {
+    return DevicePathOfPort(port).value_or(std::string());
+  } catch (const EPortDiscovery&) {
+    return {};
+  }
+}
 
 std::string OpenFailureReason(std::uint32_t lastError) {
   if (lastError == kErrorFileNotFound) return kReasonMissing;
@@ -149,7 +148,7 @@ bool TSerial::Open(const std::string& port, std::string_view baud, std::string_v
   CreateMarker(port);
   m_removed = false;
 
-  const std::string path = ResolveDevicePath(port);
+  const std::string path = PortDevicePath(port);
   const int fd = path.empty() ? -ENOENT : OpenDevice(path);
   if (fd < 0) {
     FailOpen(port, OpenErrorCode(-fd));

@@ -30,6 +30,10 @@ struct TSerialTimeouts {
   bool operator==(const TSerialTimeouts&) const = default;
 };
 
+// The device path of a COM name (through port discovery), or an absolute path as it is;
+// empty when no source maps the name.
+std::string PortDevicePath(const std::string& port);
+
 // Why an open failed, by its LastError: "This port does not exist or is not configured
 // properly." for 2, ...
 std::string OpenFailureReason(std::uint32_t lastError);

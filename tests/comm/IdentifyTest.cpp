@@ -129,9 +129,34 @@ TEST(IdentificationLine, EmptyFieldsHaveTheirOwnWords) {
             "552-PORT=COM3 DEVICE=BASIC Zirko 2C24 VERSION=v1.3 LOOPBACK=No ECHO=Yes");
   EXPECT_EQ(IdentificationLine("COM12", {}),
             "552-PORT=COM12 DEVICE=none VERSION=n/a LOOPBACK=n/a ECHO=n/a");
-  EXPECT_EQ(OpenFailureText(2), "invalid port");
-  EXPECT_EQ(OpenFailureText(5), "can't open port; in use");
-  EXPECT_EQ(OpenFailureText(13), "can't open port; code 13");
+}
+
+// Linux errors in words a user can act on, and what the longer explanation tells.
+TEST(OpenFailure, TextsAndExplanationsByKind) {
+  const struct {
+    TOpenFailure Failure;
+    const char* Text;
+    const char* Explains;  // a piece of the explanation; nullptr: none
+  } cases[] = {
+      {{2, "/dev/ttyUSB0", {}}, "invalid port", nullptr},
+      {{5, "/dev/ttyUSB0", {}}, "can't open port; in use", "fuser -v /dev/ttyUSB0"},
+      {{5, "/dev/ttyUSB0", TPortHolder{812, "ModemManager"}},
+       "can't open port; in use by ModemManager (pid 812)",
+       "COM3 (/dev/ttyUSB0): in use by ModemManager (pid 812)."},
+      {{13, "/dev/ttyS0", {}}, "can't open port; permission denied",
+       "sudo usermod -aG dialout $USER"},
+      {{1, "/dev/ttyS0", {}}, "can't open port; permission denied", "dialout group"},
+      {{22, "/dev/ttyS0", {}}, "can't open port; code 22", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(OpenFailureText(c.Failure), c.Text);
+    const std::string explanation = OpenFailureExplanation("COM3", c.Failure);
+    if (c.Explains)
+      EXPECT_NE(explanation.find(c.Explains), std::string::npos) << explanation;
+    else
+      EXPECT_EQ(explanation, "");
+  }
 }
 
 TEST(IdentifyPort, OpenFailuresBecomeTheDeviceText) {

@@ -41,7 +41,7 @@ expect ./usr/share/applications/zirko-editor.desktop
 expect ./usr/share/mime/packages/zirko.xml
 expect ./usr/share/icons/hicolor/scalable/apps/zirko-editor.svg
 expect ./usr/share/icons/hicolor/48x48/apps/zirko-editor.png
-for page in Zirkow zirko-tokenize zirko-sim; do expect "./usr/share/man/man1/$page.1.gz"; done
+for page in Zirkow zirko-tokenize zirko-ports zirko-monitor zirko-sim; do expect "./usr/share/man/man1/$page.1.gz"; done
 expect ./usr/share/zirko/Help/Index.htm
 expect "./usr/share/zirko/Help/BASIC Zirko Help -> ../../../bin/HelpView"
 expect ./usr/share/doc/zirko/copyright

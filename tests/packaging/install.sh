@@ -52,7 +52,7 @@ for extension in tm1 bas tm2 tma tmb tmc tmd tmf; do
     fail ".$extension has the type '$type', which the desktop entry does not open"
 done
 
-for page in Zirkow zirko-tokenize zirko-sim; do
+for page in Zirkow zirko-tokenize zirko-ports zirko-monitor zirko-sim; do
   found=$(man -M "$prefix/share/man" -w "$page" 2>/dev/null) || true
   [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] || fail "man finds no page $page"
 done

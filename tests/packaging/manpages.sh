@@ -2,9 +2,10 @@
 # The manual pages cannot drift from the programs: every option that a program's usage
 # prints appears in its page, every field of zirko-tokenize's JSON appears in its page, and
 # each page renders without a warning.
-# Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR
+# Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR ZIRKO_PORTS
+#        ZIRKO_MONITOR
 set -euo pipefail
-man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5
+man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5 ports=$6 monitor=$7
 check=manpages
 source "$(dirname "$0")/checks.sh"
 
@@ -40,20 +41,40 @@ done
 QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
 "$tokenize" --help > "$scratch/zirko-tokenize.usage"
 "$sim" --help > "$scratch/zirko-sim.usage"
+"$ports" --help > "$scratch/zirko-ports.usage"
+QT_QPA_PLATFORM=offscreen "$monitor" --help > "$scratch/zirko-monitor.usage"
 check_options Zirkow.1 '/[A-Za-z#?]+' "$scratch/Zirkow.usage"
 check_options zirko-tokenize.1 '--?[a-z][a-z-]*' "$scratch/zirko-tokenize.usage"
 check_options zirko-sim.1 '--?[a-z][a-z0-9-]*' "$scratch/zirko-sim.usage"
+check_options zirko-ports.1 '--?[a-z][a-z-]*' "$scratch/zirko-ports.usage"
+check_options zirko-monitor.1 '--?[a-z][a-z0-9-]*' "$scratch/zirko-monitor.usage"
 
-# JSON fields: a TM1 compile (its own fields), a project's file list, the reserved words.
-printf "'{\$ZIRKO TM2A, second}\nEND\n" > "$scratch/first.tma"
+# check_fields PAGE JSON_FILE: every field of the program's JSON is described in its page.
+check_fields() {
+  local page=$1 fields=$2
+  while read -r field; do
+    page_has "$scratch/$page.txt" "$field" || fail "$page does not describe the JSON field $field"
+  done < <(grep -oE '"[a-z_0-9]+":' "$fields" | tr -d '":' | sort -u)
+}
+
+# JSON fields: a TM1 compile (its own fields), a project of two programs with a warning and a
+# note, a project's file list, the reserved words, a failure, an explanation, the version.
+printf "'{\$ZIRKO TM2A, second}\nx VAR BYTE\nEND\n" > "$scratch/first.tma"
+printf "DO WHILE B0 < 5\n" > "$scratch/second.tma"
 {
   "$tokenize" --format json "$examples/doorbell.tm1"
+  "$tokenize" --format json "$scratch/first.tma" || true
   "$tokenize" --format json --directives-only "$scratch/first.tma"
   "$tokenize" --format json --reserved-words --model TM2
-} > "$scratch/fields.json"
-while read -r field; do
-  page_has "$scratch/zirko-tokenize.1.txt" "$field" ||
-    fail "zirko-tokenize.1 does not describe the JSON field $field"
-done < <(grep -oE '"[a-z_0-9]+":' "$scratch/fields.json" | tr -d '":' | sort -u)
+  "$tokenize" --format json "$scratch/missing.tm2" || true
+  "$tokenize" --format json --explain 109
+  "$tokenize" --format json --version
+} > "$scratch/fields.json" 2> /dev/null
+check_fields zirko-tokenize.1 "$scratch/fields.json"
+render "$man_dir/zirko-ports.1" > "$scratch/zirko-ports.1.txt"
+printf 'COM9 /dev/null A port\n' > "$scratch/portmap"
+ZIRKO_PORTMAP=$scratch/portmap XDG_CONFIG_HOME=$scratch "$ports" --format json \
+  > "$scratch/ports.json"
+check_fields zirko-ports.1 "$scratch/ports.json"
 
 finish "every option and JSON field is described"

@@ -1,13 +1,11 @@
 #include "report.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "tokenizer/models.h"
 
 namespace zirko::cli {
 namespace {
-
-using TJson = nlohmann::ordered_json;
 
 std::string Hex(const std::uint8_t* bytes, int count) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -18,11 +16,6 @@ std::string Hex(const std::uint8_t* bytes, int count) {
     text += kDigits[bytes[i] & 0x0F];
   }
   return text;
-}
-
-std::string Dump(const TJson& json) {
-  // Source bytes need not be UTF-8; invalid sequences are replaced, never refused.
-  return json.dump(-1, ' ', false, TJson::error_handler_t::replace) + "\n";
 }
 
 std::string ModelName(std::uint8_t model) {
@@ -58,6 +51,7 @@ int UsedPercent(const TTokenizeRecord& record) {
   return (used * 100 + size - 1) / size;
 }
 
+// A line of the source without its line break, and where it starts.
 std::string_view LineAt(std::string_view source, int offset, int* lineStart) {
   std::size_t start = static_cast<std::size_t>(std::min<int>(offset, source.size()));
   while (start > 0 && source[start - 1] != '\n' && source[start - 1] != '\r') --start;
@@ -67,58 +61,147 @@ std::string_view LineAt(std::string_view source, int offset, int* lineStart) {
   return source.substr(start, end - start);
 }
 
-// The caret line keeps the source line's tabs so it lines up under the span.
-std::string CaretLine(std::string_view line, int column, int length) {
-  std::string carets;
-  for (int i = 0; i < column && i < static_cast<int>(line.size()); ++i) {
-    carets += line[static_cast<std::size_t>(i)] == '\t' ? '\t' : ' ';
-  }
-  if (column > static_cast<int>(line.size())) carets.append(column - line.size(), ' ');
-  const int width = std::max(1, std::min<int>(length, static_cast<int>(line.size()) - column));
-  carets += '^';
-  carets.append(static_cast<std::size_t>(width - 1), '~');
-  return carets;
+// Ranges of characters a terminal draws two columns wide, and of marks it draws on the
+// character before (none); everything else is one column.
+struct TCodeRange {
+  char32_t First;
+  char32_t Last;
+};
+constexpr TCodeRange kWideRanges[] = {
+    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+    {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+constexpr TCodeRange kMarkRanges[] = {
+    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+    {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
+};
+
+bool InRanges(char32_t code, const auto& ranges) {
+  for (const TCodeRange& range : ranges)
+    if (code >= range.First && code <= range.Last) return true;
+  return false;
 }
 
-std::string ErrorText(const TTokenizeRecord& record, std::string_view file,
-                      std::string_view source) {
-  std::string text(file);
-  if (!HasErrorSpan(record)) return text + ": error: " + record.ErrorText + "\n";
-  const TSourceLocation at = LocateOffset(source, record.ErrorStart);
-  text += ":" + std::to_string(at.Line) + ":" + std::to_string(at.Column) + ": error: " +
-          record.ErrorText + "\n";
+int DisplayWidth(char32_t code) {
+  if (InRanges(code, kMarkRanges)) return 0;
+  return InRanges(code, kWideRanges) ? 2 : 1;
+}
+
+// The byte length of the UTF-8 sequence at text[at] and its character; 0 when the bytes
+// there are no valid sequence (overlong forms and surrogates included).
+int Utf8Sequence(std::string_view text, std::size_t at, char32_t* code) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    *code = lead;
+    return 1;
+  }
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(at + i) & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return 0;
+  *code = value;
+  return length;
+}
+
+bool IsUtf8(std::string_view text) {
+  char32_t code = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const int length = Utf8Sequence(text, at, &code);
+    if (length == 0) return false;
+    at += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+// The columns a terminal gives line[0, end): characters of a UTF-8 line, else bytes. A tab
+// counts one column and stays a tab in `blanks`, which covers the same columns.
+int Columns(std::string_view line, std::size_t end, std::string* blanks = nullptr) {
+  const bool utf8 = IsUtf8(line);
+  int columns = 0;
+  for (std::size_t at = 0; at < end && at < line.size();) {
+    char32_t code = static_cast<unsigned char>(line[at]);
+    const int length = utf8 ? Utf8Sequence(line, at, &code) : 1;
+    const int width = code == '\t' ? 1 : (utf8 ? DisplayWidth(code) : 1);
+    if (blanks) blanks->append(static_cast<std::size_t>(width), code == '\t' ? '\t' : ' ');
+    columns += width;
+    at += static_cast<std::size_t>(length);
+  }
+  return columns;
+}
+
+constexpr const char* kReset = "\033[0m";
+constexpr const char* kBold = "\033[1m";
+
+const char* SeverityColour(TSeverity severity) {
+  switch (severity) {
+    case TSeverity::Error: return "\033[1;31m";
+    case TSeverity::Warning: return "\033[1;35m";
+    case TSeverity::Note: return "\033[1;36m";
+  }
+  return kBold;
+}
+
+const char* SeverityWord(TSeverity severity) {
+  switch (severity) {
+    case TSeverity::Error: return "error";
+    case TSeverity::Warning: return "warning";
+    case TSeverity::Note: return "note";
+  }
+  return "error";
+}
+
+std::string Painted(const TStyle& style, const char* colour, const std::string& text) {
+  return style.Colour ? colour + text + kReset : text;
+}
+
+// "    4 | " before the source line, "      | " before the caret line.
+constexpr int kGutterDigits = 5;
+
+std::string Gutter(int line) {
+  std::string number = line > 0 ? std::to_string(line) : std::string();
+  if (number.size() < kGutterDigits) number.insert(0, kGutterDigits - number.size(), ' ');
+  return number + " | ";
+}
+
+// The source line and the caret line under the span (the span's part on that line).
+std::string SourceExcerpt(const TDiagnostic& diagnostic, std::string_view source, int lineNumber,
+                          const TStyle& style) {
   int lineStart = 0;
-  const std::string_view line = LineAt(source, record.ErrorStart, &lineStart);
-  text += std::string(line) + "\n";
-  text += CaretLine(line, record.ErrorStart - lineStart, record.ErrorLength) + "\n";
-  return text;
+  const std::string_view line = LineAt(source, diagnostic.Start, &lineStart);
+  const std::size_t column = static_cast<std::size_t>(diagnostic.Start - lineStart);
+  std::string carets;
+  Columns(line, column, &carets);
+  if (column > line.size()) carets.append(column - line.size(), ' ');
+  const std::size_t spanEnd = std::min(line.size(), column + std::max(0, diagnostic.Length));
+  const int width =
+      std::max(1, Columns(line, spanEnd) - Columns(line, std::min(column, line.size())));
+  std::string marks = "^" + std::string(static_cast<std::size_t>(width - 1), '~');
+  return Gutter(lineNumber) + std::string(line) + "\n" + Gutter(0) + carets +
+         Painted(style, "\033[1;32m", marks) + "\n";
 }
-
-std::string DirectivesText(const TTokenizeRecord& record) {
-  std::string text = record.Model ? ModelName(record.Model) : "no target module";
-  text += ", TBASIC " + VersionText(record.Version);
-  if (record.PortName[0] != '\0') text += std::string(", port ") + record.PortName;
-  for (int i = 0; i < kMaxProjectFiles && record.ProjectFile[i][0] != '\0'; ++i) {
-    text += (i == 0 ? ", files: " : ", ") + std::string(record.ProjectFile[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 TSourceLocation LocateOffset(std::string_view source, int offset) {
+  const int end = std::clamp(offset, 0, static_cast<int>(source.size()));
   TSourceLocation at{1, 1};
-  const std::size_t end = static_cast<std::size_t>(std::min<int>(offset, source.size()));
-  for (std::size_t i = 0; i < end; ++i) {
-    const char c = source[i];
-    if (c == '\n' || (c == '\r' && (i + 1 >= source.size() || source[i + 1] != '\n'))) {
+  for (int i = 0; i < end; ++i) {
+    const char c = source[static_cast<std::size_t>(i)];
+    if (c == '\n' || (c == '\r' && (i + 1 >= static_cast<int>(source.size()) ||
+                                     source[static_cast<std::size_t>(i) + 1] != '\n')))
       ++at.Line;
-      at.Column = 1;
-    } else if (c != '\r') {
-      ++at.Column;
-    }
   }
-  if (offset > static_cast<int>(source.size())) at.Column += offset - static_cast<int>(end);
+  int lineStart = 0;
+  const std::string_view line = LineAt(source, end, &lineStart);
+  at.Column = 1 + Columns(line, static_cast<std::size_t>(end - lineStart)) + (offset - end);
   return at;
 }
 
@@ -130,19 +213,40 @@ std::string VersionText(std::int32_t version) {
   return std::to_string(version / 100) + "." + std::to_string(version / 10 % 10);
 }
 
-std::string FormatCompileText(const TTokenizeRecord& record, std::string_view file,
-                              std::string_view source, bool directivesOnly) {
-  if (!record.Succeeded) return ErrorText(record, file, source);
-  std::string text = std::string(file) + ": " + DirectivesText(record);
-  if (!directivesOnly) {
-    text += ": " + std::to_string(record.PacketCount) +
-            (record.PacketCount == 1 ? " packet" : " packets") + ", EEPROM " +
-            std::to_string(UsedPercent(record)) + "% used";
-  }
-  return text + "\n";
+std::string FormatDiagnostic(const TDiagnostic& diagnostic, std::string_view file,
+                             std::string_view source, const TStyle& style) {
+  std::string place(file);
+  const bool placed = diagnostic.Start >= 0;
+  const TSourceLocation at = placed ? LocateOffset(source, diagnostic.Start) : TSourceLocation{};
+  if (placed) place += ":" + std::to_string(at.Line) + ":" + std::to_string(at.Column);
+  const char* colour = SeverityColour(diagnostic.Severity);
+  std::string text = Painted(style, kBold, place + ":") + " " +
+                     Painted(style, colour, std::string(SeverityWord(diagnostic.Severity)) + ":") +
+                     " " + diagnostic.Text;
+  if (!diagnostic.Flag.empty()) text += " [" + Painted(style, colour, diagnostic.Flag) + "]";
+  text += "\n";
+  if (placed) text += SourceExcerpt(diagnostic, source, at.Line, style);
+  return text;
 }
 
-std::string FormatCompileJson(const TTokenizeRecord& record, std::string_view source) {
+std::string CompileSummary(const TTokenizeRecord& record) {
+  return std::to_string(record.PacketCount) +
+         (record.PacketCount == 1 ? " packet" : " packets") + ", EEPROM " +
+         std::to_string(UsedPercent(record)) + "% used";
+}
+
+std::string DirectivesText(const TTokenizeRecord& record, std::string_view modelLabel) {
+  std::string text = record.Model ? ModelName(record.Model) : "no target module";
+  if (!modelLabel.empty()) text += " " + std::string(modelLabel);
+  text += ", TBASIC " + VersionText(record.Version);
+  if (record.PortName[0] != '\0') text += std::string(", port ") + record.PortName;
+  for (int i = 0; i < kMaxProjectFiles && record.ProjectFile[i][0] != '\0'; ++i) {
+    text += (i == 0 ? ", files: " : ", ") + std::string(record.ProjectFile[i]);
+  }
+  return text;
+}
+
+TJson CompileJson(const TTokenizeRecord& record, std::string_view source) {
   const bool span = !record.Succeeded && HasErrorSpan(record);
   const TSourceLocation at = span ? LocateOffset(source, record.ErrorStart) : TSourceLocation{};
   TJson json;
@@ -172,7 +276,12 @@ std::string FormatCompileJson(const TTokenizeRecord& record, std::string_view so
     json["debug_data"] = record.Succeeded ? Hex(record.DebugData(), kDebugDataSize) : "";
     json["tm1_usage"] = Hex(record.TM1Usage, kTM1UsageSize);
   }
-  return Dump(json);
+  return json;
+}
+
+std::string Dump(const TJson& json) {
+  // Source bytes need not be UTF-8; invalid sequences are replaced, never refused.
+  return json.dump(-1, ' ', false, TJson::error_handler_t::replace) + "\n";
 }
 
 std::vector<TListedWord> ListedWords(const TTokenizeRecord& record) {

@@ -107,6 +107,35 @@ TEST_F(ConsoleForm, LoaderObjectFileTakesTheFocus) {
   EXPECT_TRUE(Control<QPushButton>("SendToLoaderButton")->isEnabled());
 }
 
+// Clicking into the field selects the placeholder, so what is typed replaces it.
+TEST_F(ConsoleForm, TypingIntoTheFieldReplacesThePlaceholder) {
+  Create(TConsoleKind::Editor);
+  Click("Tokenize");
+  Control<QPushButton>("SendToEditorButton")->setFocus();
+  auto* field = Control<QLineEdit>("FileName");
+  QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(field->selectedText(), "{file name here}");
+  QTest::keyClicks(field, "/tmp/p.tm2");
+  EXPECT_EQ(field->text(), "/tmp/p.tm2");
+  EXPECT_EQ(Control<QLineEdit>("MessageToEditor")->text(), " /Tokenize /tmp/p.tm2");
+}
+
+// A file name with blanks is not sent in pieces: the console says why instead.
+TEST_F(ConsoleForm, FileNameWithBlanksGetsAMessageNotACommand) {
+  Create(TConsoleKind::Editor);
+  Click("Tokenize");
+  Control<QLineEdit>("FileName")->setText("/tmp/my prog.tm2");
+  Control<QPushButton>("SendToEditorButton")->click();
+  EXPECT_TRUE(Control<QPlainTextEdit>("MessagesFromEditor")
+                  ->toPlainText()
+                  .startsWith("The file name \"/tmp/my prog.tm2\" has blanks in it."));
+  ASSERT_EQ(::fcntl(m_commands.ends[0], F_SETFL, O_NONBLOCK), 0);
+  char byte = 0;
+  EXPECT_EQ(::read(m_commands.ends[0], &byte, 1), -1) << "nothing was sent";
+  EXPECT_FALSE(m_form->Busy());
+}
+
 TEST_F(ConsoleForm, ReplyIsShownChunkByChunkWithoutSohAndEot) {
   Create(TConsoleKind::Editor);
   Click("Tokenize");

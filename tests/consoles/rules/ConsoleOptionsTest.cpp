@@ -85,6 +85,34 @@ TEST(ConsoleOptions, RulesAndMessageAfterClicks) {
   }
 }
 
+// A file name with blanks would reach the driven program in pieces: the message is not
+// sent, and the console says why (the placeholder is one such name).
+TEST(ConsoleOptions, FileNameWithBlanksIsNotSent) {
+  const struct {
+    TConsoleKind Kind;
+    std::initializer_list<int> Clicks;
+    const char* FileName;
+    const char* Problem;  // a piece of it; nullptr: none
+  } cases[] = {
+      {TConsoleKind::Editor, {kEditorTokenize}, "{file name here}",
+       "Type the file's name in place of \"{file name here}\" first."},
+      {TConsoleKind::Editor, {kEditorDownload}, "/home/me/my prog.tm2",
+       "The file name \"/home/me/my prog.tm2\" has blanks in it. Zirkow reads a command"},
+      {TConsoleKind::Editor, {kEditorDownload}, "/home/me/prog.tm2", nullptr},
+      {TConsoleKind::Editor, {kEditorIdentify}, "{file name here}", nullptr},
+      {TConsoleKind::Loader, {kLoaderObjectFile}, "a\tb.obj", "ZirkoLoader reads a command"},
+      {TConsoleKind::Loader, {kLoaderGetInfo}, "{file name here}", nullptr},
+  };
+  for (const auto& c : cases) {
+    const TConsoleOptions options = Click(c.Kind, c.Clicks, 1, c.FileName);
+    SCOPED_TRACE(options.Message.toStdString());
+    if (c.Problem)
+      EXPECT_TRUE(options.SendProblem.contains(c.Problem)) << options.SendProblem.toStdString();
+    else
+      EXPECT_TRUE(options.SendProblem.isEmpty()) << options.SendProblem.toStdString();
+  }
+}
+
 TEST(ConsoleOptions, CommandIsWhatOneOptionAdds) {
   TConsoleOptions options = Click(TConsoleKind::Loader, {kLoaderCom, kLoaderObjectFile}, 42,
                                   "dir/p.obj");

@@ -1,5 +1,5 @@
 // The module mismatch question of batch and pipe modes: the real dialog when someone can see
-// it and prompts are not suppressed, Cancel otherwise, and the closing line of a pipe reply.
+// it and prompts are not suppressed, Cancel otherwise; the prompts write no line of their own.
 
 #include "TestApplication.h"
 #include "app/WindowlessEditor.h"
@@ -52,8 +52,8 @@ class WindowlessMismatch : public ::testing::Test {
   }
 
   // Asks, acting on the dialog once it is up; m_shown tells whether one came up.
-  int Ask(bool pipeMode, const std::function<void(TRetokenizeForm&)>& action) {
-    TWindowlessPrompts prompts(pipeMode, [](const QString&) { return -1; });
+  int Ask(const std::function<void(TRetokenizeForm&)>& action) {
+    TWindowlessPrompts prompts([](const QString&) { return -1; });
     QTimer::singleShot(0, [&] {
       auto* form = qobject_cast<TRetokenizeForm*>(QApplication::activeModalWidget());
       m_shown = form != nullptr;
@@ -82,7 +82,7 @@ TEST_F(WindowlessMismatch, DialogShowsTheModulesFoundAndAnswersTheChoice) {
   ResultWriter().SetSwitchSet(kSwitchDownload);
   bool tm2Enabled = false;
   bool tm2cEnabled = true;
-  const int result = Ask(false, [&](TRetokenizeForm& form) {
+  const int result = Ask([&](TRetokenizeForm& form) {
     tm2Enabled = form.ModelButton(kTM2)->isEnabled();
     tm2cEnabled = form.ModelButton(kTM2C)->isEnabled();
     form.ModelButton(kTM2A)->click();
@@ -94,14 +94,13 @@ TEST_F(WindowlessMismatch, DialogShowsTheModulesFoundAndAnswersTheChoice) {
   EXPECT_EQ(Output(), "");
 }
 
-TEST_F(WindowlessMismatch, EscapeInPipeModeEndsTheReply) {
+TEST_F(WindowlessMismatch, EscapeCancels) {
   SetDialogsUnattended(false);
   ResultWriter().SetSwitchSet(kSwitchDownload);
-  const int result =
-      Ask(true, [](TRetokenizeForm& form) { QTest::keyClick(&form, Qt::Key_Escape); });
+  const int result = Ask([](TRetokenizeForm& form) { QTest::keyClick(&form, Qt::Key_Escape); });
   EXPECT_TRUE(m_shown);
   EXPECT_EQ(result, TRetokenizeModel::Cancel());
-  EXPECT_EQ(Output(), "\x01" "ERR:" + QByteArray(kMismatchUnanswered) + "\r\n\x04");
+  EXPECT_EQ(Output(), "");
 }
 
 // Nothing comes up: prompts suppressed with a display, or no display without suppression.
@@ -116,7 +115,7 @@ TEST_F(WindowlessMismatch, CancelWithoutDialogWhenNobodyIsAsked) {
   for (const auto& c : cases) {
     SetDialogsUnattended(c.Unattended);
     ResultWriter().SetSwitchSet(c.Switches);
-    const int result = Ask(false, [](TRetokenizeForm& form) { form.ModelButton(kTM2)->click(); });
+    const int result = Ask([](TRetokenizeForm& form) { form.ModelButton(kTM2)->click(); });
     EXPECT_FALSE(m_shown) << c.Switches;
     EXPECT_EQ(result, TRetokenizeModel::Cancel()) << c.Switches;
   }

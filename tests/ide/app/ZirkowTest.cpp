@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QThread>
 
@@ -16,7 +17,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -326,9 +329,14 @@ TEST_F(ZirkowModules, IdentifyAndDownloadInBatch) {
   EXPECT_EQ(withTerminal.Output, Line("INF:", Tokenized("debug.tm2")) + Line("INF:", Found()) +
                                      Line("EVT:", "503-Downloading to COM61.") +
                                      Line("EVT:", "352-Download successful!"));
-  // Nobody answers the mismatch question: the command ends without a further line.
-  EXPECT_EQ(RunZirkow({"/Download", "other.tma"}).Output,
-            Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()));
+  // Only a module of another model: whether nobody can answer the mismatch question or
+  // prompts are suppressed, the command ends with the numbered verdict.
+  for (const QStringList& arguments :
+       {QStringList{"/Download", "other.tma"}, QStringList{"/Download", "/NoPrompts", "other.tma"}})
+    EXPECT_EQ(RunZirkow(arguments).Output, Line("INF:", Tokenized("other.tma")) +
+                                                Line("INF:", Found()) +
+                                                Line("ERR:", "303-No BASIC Zirko 2A found."))
+        << arguments.join(' ').toStdString();
 }
 
 // A download that ends normally leaves no crash marker; a run killed with the port open
@@ -350,6 +358,64 @@ TEST_F(ZirkowModules, OnlyARunThatDiesWithThePortOpenLeavesACrashMarker) {
   ::kill(zirkow, SIGKILL);
   Finish(zirkow);
   EXPECT_EQ(markers.entryList(QDir::Files), QStringList{"SerialScan_Bench adapter.COM61"});
+}
+
+// Ports that cannot be opened say why in the "552-" line, and standard error tells once per
+// run what to do. Without the dialout group (here: uid 65534, to whom the simulators'
+// root-owned pseudo-terminals are closed) the port refuses permission.
+TEST_F(ZirkowModules, PortRefusedToAUserOutsideDialoutSaysPermissionDenied) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running Zirkow as uid 65534 needs root";
+  m_ports = std::make_unique<TSimPorts>();
+  m_ports->Add(61, {"--model", "TM2"});
+  m_ports->Add(63, {"--model", "TM2"});
+  m_ports->Publish();
+  // The other user reads the port map and writes its settings in the test's folder.
+  const QByteArray portMap = qgetenv("ZIRKO_PORTMAP");
+  ASSERT_EQ(::chmod(QFileInfo(QFile::decodeName(portMap)).path().toLocal8Bit(), 0755), 0);
+  ASSERT_EQ(::chmod(portMap.constData(), 0644), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(m_folder.FolderPath()).constData(), 0777), 0);
+  const TRun run = Run("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                            ZIRKO_TEST_ZIRKOW, "/Identify", "/NoPrompts"});
+  const auto refused = [](const char* port) {
+    return Line("INF:", QString("552-PORT=%1 DEVICE=can't open port; permission denied "
+                                "VERSION=n/a LOOPBACK=n/a ECHO=n/a")
+                            .arg(port));
+  };
+  EXPECT_TRUE(run.Output.contains(refused("COM61"))) << run.Output.toStdString();
+  EXPECT_TRUE(run.Output.contains(refused("COM63"))) << run.Output.toStdString();
+  EXPECT_TRUE(run.Output.endsWith(Line("ERR:", "302-No BASIC Zirkos found.")));
+  EXPECT_EQ(run.Errors.count("sudo usermod -aG dialout $USER"), 1) << run.Errors.toStdString();
+}
+
+// A port another process holds locked is "in use", by that process when /proc shows it.
+TEST_F(ZirkowModules, PortHeldByAnotherProcessNamesTheHolder) {
+  const std::string device = m_ports->Sim(0).DevicePath();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    ::prctl(PR_SET_NAME, "porthog");
+    (void)!::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  const TRun run = RunZirkow({"/Identify", "/NoPrompts"});
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(run.Output, Line("INF:", QString("552-PORT=COM61 DEVICE=can't open port; in use by "
+                                             "porthog (pid %1) VERSION=n/a LOOPBACK=n/a "
+                                             "ECHO=n/a")
+                                         .arg(holder)) +
+                            Line("ERR:", "302-No BASIC Zirkos found."));
+  EXPECT_TRUE(run.Errors.contains("fuser -v " + QByteArray::fromStdString(device)))
+      << run.Errors.toStdString();
 }
 
 TEST_F(ZirkowModules, TwoModulesOfTheModel) {
@@ -390,8 +456,7 @@ TEST_F(ZirkowModules, DownloadAndIdentifyThroughThePipes) {
                         Line("EVT:", "352-Download successful!")) +
                 "\n= EOT\n> /Download other.tma\n" +
                 visible(Line("INF:", Tokenized("other.tma")) + Line("INF:", Found()) +
-                        Line("ERR:", "No module of the program's model found; no other model "
-                                     "was chosen.")) +
+                        Line("ERR:", "303-No BASIC Zirko 2A found.")) +
                 "\n= EOT\n> /Com61 /Identify /NoPrompts\n" +
                 visible(Line("INF:", Found()) +
                         Line("EVT:", "353-One or more BASIC Zirkos found.")) +
@@ -419,7 +484,7 @@ TEST_F(ZirkowModules, EachPipeReplyEndsAtItsOwnEotLine) {
   const QString badMemberPort = "216-PROGRAM=1:" + Path("q.tma") +
                                 " START=2:24(25) LENGTH=5 STATUS=\"COM78\" is not a valid com "
                                 "port on this computer.";
-  const QString closingLine = "No module of the program's model found; no other model was chosen.";
+  const QString closingLine = "303-No BASIC Zirko 2A found.";
   const struct {
     const char* Command;
     QByteArray Reply;

@@ -7,6 +7,7 @@
 #include "identify/ModuleFacts.h"
 #include "portlist/PortMetrics.h"
 #include "progress/ProgressModel.h"
+#include "serial/Serial.h"
 
 #include <QSignalSpy>
 
@@ -177,6 +178,43 @@ TEST_F(RunTest, ModulesOfAnotherModelOfferTheMismatchDialog) {
                                 "of code that is incompatible with the BASIC Zirko 2A.");
   EXPECT_TRUE(m_core->Pages().Active()->Text.Text().startsWith("' {$ZIRKO TM2A}\r\n"));
   EXPECT_EQ(m_core->CurrentModel(), kTM2A);
+}
+
+// The communication error dialog tells what to do about a port that could not be opened.
+TEST_F(RunTest, DialogAfterAFailedOpenExplainsIt) {
+  const std::string port = m_ports.Add(95, {"--model", "TM2"});
+  m_settings.SetText(TSetting::ComPort, "COM95");
+  Start(kCounter);
+  TSerial holder;
+  ASSERT_TRUE(holder.Open(port, "9600", "None", "8", false));
+  EXPECT_FALSE(m_core->Run());
+  EXPECT_EQ(Lines().back(), "ERR:302-No BASIC Zirkos found.");
+  ASSERT_EQ(m_prompts.Shown.size(), 1);
+  const QString shown = m_prompts.Shown[0];
+  EXPECT_TRUE(shown.startsWith("comm: No BASIC Zirkos found on port COM95.\r\n\r\nCOM95 (/dev/"))
+      << shown;
+  EXPECT_TRUE(shown.contains(": in use.\n") && shown.contains("fuser -v /dev/")) << shown;
+}
+
+// A batch or pipe download ends with "303-" when no model gets chosen: suppressed prompts
+// never ask, and a mismatch dialog closed without a choice asked in vain.
+TEST_F(RunTest, BatchDownloadFindingOnlyAnotherModelEndsWith303) {
+  m_ports.Add(96, {"--model", "TM2A", "--firmware", "1.2"});
+  Start(kCounter);
+  const struct {
+    std::uint32_t Switches;
+    QStringList Shown;
+  } cases[] = {
+      {kSwitchDownload | kSwitchNoPrompts, {}},
+      {kSwitchDownload, {"mismatch: BASIC Zirko 1 not found."}},
+  };
+  for (const auto& c : cases) {
+    ResultWriter().SetSwitchSet(c.Switches);
+    m_prompts.Shown.clear();
+    EXPECT_FALSE(m_core->Run());
+    EXPECT_EQ(Lines().back(), "ERR:303-No BASIC Zirko 1 found.") << c.Switches;
+    EXPECT_EQ(m_prompts.Shown, c.Shown) << c.Switches;
+  }
 }
 
 TEST_F(RunTest, FirmwareOutsideTheModelsSetIsRefused) {
