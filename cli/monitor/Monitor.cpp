@@ -52,9 +52,9 @@ bool TMonitor::Start(int terminal, const TTerminalLine& line, TTerminalMode mode
   return true;
 }
 
-void TMonitor::ShowReceived(std::string_view bytes) {
+void TMonitor::ShowReceived(std::string_view bytes, TArrival at) {
   Log(bytes);
-  Write(m_output->Receive(bytes, TWallClock::now()));
+  Write(m_output->Receive(bytes, at));
   m_idle.start();
 }
 

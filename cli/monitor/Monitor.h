@@ -38,11 +38,13 @@ class TMonitor : public QObject, private TTerminalView {
   void Ended(int status);
 
  private:
-  void ShowReceived(std::string_view bytes) override;
+  void ShowReceived(std::string_view bytes, TArrival at) override;
   void LampsChanged() override {}
   void PauseChanged() override {}
   void PortLost() override;
   void OutOfMemory() override;
+  void MacroSent(std::string_view) override {}
+  void LogChanged(const std::string&) override {}
 
   void ReadKeys();
   void Log(std::string_view bytes);

@@ -20,18 +20,6 @@ std::string Csi(int count, char command) {
 
 }  // namespace
 
-std::string TimestampText(TWallClock::time_point when) {
-  const std::time_t seconds = TWallClock::to_time_t(when);
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          when.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  ::localtime_r(&seconds, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d ", local.tm_hour, local.tm_min,
-                local.tm_sec, static_cast<int>(millis));
-  return text;
-}
-
 // ---- hex dump -------------------------------------------------------------------------------
 
 std::string THexOutput::Receive(std::string_view bytes, TWallClock::time_point when) {

@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "screen/Screen.h"
+#include "screen/Timestamp.h"
 
 using TWallClock = std::chrono::system_clock;
-
-// "12:34:56.789 ": the local time of a line's first byte.
-std::string TimestampText(TWallClock::time_point when);
 
 class TReceivedOutput {
  public:
