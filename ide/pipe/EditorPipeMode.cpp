@@ -2,6 +2,8 @@
 
 #include "ReceivePipedCommands.h"
 
+#include "core/EditorMessages.h"
+
 #include <utility>
 
 TEditorPipeMode::TEditorPipeMode(TResultWriter& writer, TRunState& state, TParseContext context)
@@ -26,8 +28,12 @@ void TEditorPipeMode::Start() {
 }
 
 void TEditorPipeMode::Run(const TPipeOperation& operation) {
-  RunPipeCommands(m_link.CommandHandle(),
-                  [&](const QStringList& words) { return Handle(words, operation); });
+  const auto tooLong = [this] {
+    m_writer.WriteResultLine(TResultTag::Error, EditorMessage(TEditorMessage::CommandTooLong));
+  };
+  RunPipeCommands(
+      m_link.CommandHandle(), [&](const QStringList& words) { return Handle(words, operation); },
+      tooLong);
   m_link.Close();
 }
 

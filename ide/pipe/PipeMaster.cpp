@@ -1,6 +1,6 @@
 #include "PipeMaster.h"
 
-#include <QFile>
+#include "files/FileNames.h"
 
 #include <cerrno>
 #include <csignal>
@@ -72,7 +72,7 @@ pid_t SpawnMaster(const QString& masterPath, int standardInput, int standardOutp
   posix_spawnattr_setsigmask(&attributes, &noneBlocked);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  const QByteArray path = QFile::encodeName(masterPath);
+  const QByteArray path = EncodeFileName(masterPath);
   char* const arguments[] = {const_cast<char*>(path.constData()), nullptr};
   pid_t master = -1;
   const int failure = ::posix_spawn(&master, path.constData(), &actions, &attributes,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CommFixture.h"
+#include "FileNodes.h"
 #include "QtTempFolder.h"
 
 #include <cerrno>
@@ -73,8 +74,13 @@ class ZirkowProgram : public ::testing::Test {
   TRun Run(const QString& program, const QStringList& arguments) {
     return Finish(Start(program, arguments));
   }
-  // Starts a program in the folder; -1 when it could not start.
   pid_t Start(const QString& program, const QStringList& arguments) {
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments) bytes << argument.toLocal8Bit();
+    return StartWithBytes(program, bytes);
+  }
+  // Starts a program in the folder, its arguments as bytes; -1 when it could not start.
+  pid_t StartWithBytes(const QString& program, const QList<QByteArray>& arguments) {
     const QByteArray out = QFile::encodeName(Path("stdout.txt"));
     const QByteArray err = QFile::encodeName(Path("stderr.txt"));
     const QByteArray folder = QFile::encodeName(m_folder.FolderPath());
@@ -87,7 +93,7 @@ class ZirkowProgram : public ::testing::Test {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    for (const QByteArray& argument : arguments) words.push_back(argument);
     std::vector<char*> argv;
     for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -158,6 +164,31 @@ TEST_F(ZirkowProgram, TokenizeSingleFiles) {
   EXPECT_EQ(Read(Path("port.tm2")), "'{$ZIRKO TM2}\r\n'{$PORT COM77}\r\nEND\r\n");
 }
 
+// Any bytes a file name holds: control characters never reach a result line ("?" stands for
+// each), and a name that is not UTF-8 still names its file.
+TEST_F(ZirkowProgram, FileNamesOfAnyBytes) {
+  const struct {
+    QByteArray Name;
+    const char* Shown;
+  } cases[] = {
+      {"new\nline.tm2", "new?line.tm2"},
+      {"cr\rtab\t.tm2", "cr?tab?.tm2"},
+      {"eot\x04soh\x01.tm2", "eot?soh?.tm2"},
+      {"bad\xff\xfe.tm2", "bad??.tm2"},
+  };
+  for (const auto& c : cases) {
+    m_folder.TTempFolder::Write(c.Name.toStdString(), "'{$ZIRKO TM2}\r\nEND\r\n");
+    const TRun run = Finish(StartWithBytes(ZIRKO_TEST_ZIRKOW, {"/Tokenize", c.Name}));
+    EXPECT_EQ(run.Output, Line("INF:", "551-PROGRAM=0:" + Path(c.Shown) +
+                                           " STATUS=Tokenize Successful") +
+                              Line("EVT:", "401-File(s) Tokenized Successfully."))
+        << c.Shown;
+  }
+  const TRun missing =
+      Finish(StartWithBytes(ZIRKO_TEST_ZIRKOW, {"/Tokenize", "gone\x01\r\n\x7f.tm2"}));
+  EXPECT_EQ(missing.Output, Line("ERR:", "051-File not found: 'gone????.tm2'."));
+}
+
 TEST_F(ZirkowProgram, TokenizeProjects) {
   Write("a.tma", "'{$ZIRKO TM2A, b, c}\r\nEND\r\n");
   Write("b.tma", "END\r\n");
@@ -219,6 +250,72 @@ TEST_F(ZirkowProgram, ParseFailuresHelpAndTheMissingWindow) {
   EXPECT_TRUE(interactive.Errors.contains("window is not available")) << interactive.Errors.data();
 }
 
+// Whatever stands in the settings file's place, a run works on and damages nothing: a link
+// to a FIFO stays a link to a FIFO, an unreadable file keeps its bytes, a file that is not in
+// our form is copied before it is replaced. Each says so in one line on standard error.
+TEST_F(ZirkowProgram, TheSettingsFileIsNeverDamaged) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  const QString folder = Path("config/KorvaneInc");
+  const QString ini = folder + "/Zirko.ini";
+  const QByteArray tokenized = Line("INF:", "551-PROGRAM=0:" + Path("blink.tm2") +
+                                               " STATUS=Tokenize Successful") +
+                               Line("EVT:", "401-File(s) Tokenized Successfully.");
+  const auto freshFolder = [&] {
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+  };
+
+  freshFolder();
+  ASSERT_TRUE(test::MakeFifo(Path("fifo").toStdString()));
+  ASSERT_TRUE(QFile::link(Path("fifo"), ini));
+  TRun run = RunZirkow({"/Tokenize", "blink.tm2"});
+  EXPECT_EQ(run.Output, tokenized);
+  EXPECT_EQ(run.Errors.count("Zirkow: Settings kept in memory only: '" +
+                             QFile::encodeName(ini) + "' is a link to '" +
+                             QFile::encodeName(Path("fifo")) +
+                             "', which is a FIFO, not a regular file.  This run leaves the file "
+                             "as it is.\n"),
+            1)
+      << run.Errors.data();
+  EXPECT_EQ(test::NodeType(ini.toStdString()), S_IFLNK);
+  EXPECT_EQ(test::NodeType(Path("fifo").toStdString()), S_IFIFO);
+
+  freshFolder();
+  QByteArray noise(4096, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+  Write("config/KorvaneInc/Zirko.ini", noise);
+  run = RunZirkow({"/Tokenize", "blink.tm2"});
+  EXPECT_EQ(run.Output, tokenized);
+  const QStringList copies = QDir(folder).entryList({"Zirko.ini.bad-*"}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(Read(folder + "/" + copies.front()), noise);
+  EXPECT_EQ(run.Errors.count("Zirkow: The settings file '" + QFile::encodeName(ini) +
+                             "' was not in the expected form; its old contents are kept in '" +
+                             QFile::encodeName(folder + "/" + copies.front()) + "'.\n"),
+            1)
+      << run.Errors.data();
+
+  // Left by a run as root: this user may not read it.
+  freshFolder();
+  const QByteArray stored = "[2.5.3]\nFtSize=16\n";
+  Write("config/KorvaneInc/Zirko.ini", stored);
+  ASSERT_TRUE(QFile::setPermissions(ini, QFile::WriteOwner));
+  for (const QString& open : {m_folder.FolderPath(), Path("config"), folder})
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+  run = ::geteuid() == 0 ? Run("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534",
+                                                     "--clear-groups", ZIRKO_TEST_ZIRKOW,
+                                                     "/Tokenize", "blink.tm2"})
+                         : RunZirkow({"/Tokenize", "blink.tm2"});
+  EXPECT_EQ(run.Output, tokenized);
+  EXPECT_EQ(run.Errors.count("Zirkow: Settings not read: '" + QFile::encodeName(ini) +
+                             "' cannot be read: Permission denied.  This run uses the default "
+                             "settings and leaves the file as it is.\n"),
+            1)
+      << run.Errors.data();
+  EXPECT_EQ(Read(ini), stored);
+  EXPECT_EQ(QDir(folder).entryList({"Zirko.ini*"}, QDir::Files), QStringList{"Zirko.ini"});
+}
+
 // A display named in the environment that nobody can reach (a stale DISPLAY in a script)
 // leaves batch mode to run without one, as it would with none named.
 TEST_F(ZirkowProgram, UnreachableDisplayDoesNotStopBatchMode) {
@@ -256,6 +353,48 @@ TEST_F(ZirkowProgram, PipeModeUnderAScriptedMaster) {
             "Mode.^M\n^D\n= EOT\n"
             "> /Tokenize blink.tm2\n\n= broken pipe\n"
             "end\n");
+}
+
+// Whatever bytes a command holds and however long it is, it gets exactly one reply, about
+// itself, its lines framed by SOH and the reply ended by its one EOT.
+TEST_F(ZirkowProgram, EveryPipeCommandGetsOneWellFramedReplyOfItsOwn) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  m_folder.TTempFolder::Write("bad\xff\xfe.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  Write("script.txt", "/Tokenize a\\x04b.tm2\n/Tokenize a\\x01b.tm2\n/Tokenize a\\x0db.tm2\n"
+                      "/Tokenize a\\x0ab.tm2\n/Tokenize bad\\xff\\xfe.tm2\n"
+                      "#long 1024\n#long 1025\n#long 102400\n/Tokenize blink.tm2\n");
+  EXPECT_EQ(RunZirkow({"/Pipe", ZIRKO_TEST_PIPE_MASTER}).ExitCode, 0);
+  ASSERT_TRUE(ReapOrphans());
+  const auto tokenized = [&](const QString& file) {
+    return Line("INF:", "551-PROGRAM=0:" + Path(file) + " STATUS=Tokenize Successful") +
+           Line("EVT:", "401-File(s) Tokenized Successfully.");
+  };
+  // The line buffer holds 1016 bytes of a message.
+  const QString longName = "051-File not found: '" + QString(1010, 'a') + ".tm2'.";
+  const QByteArray tooLong = Line("ERR:", "008-Command too long.  A pipe command holds at "
+                                          "most 1024 bytes.");
+  const struct {
+    QByteArray Command;  // as the log shows it
+    QByteArray Reply;
+  } replies[] = {
+      {"/Tokenize a^Db.tm2", Line("ERR:", "051-File not found: 'a?b.tm2'.")},
+      {"/Tokenize a^Ab.tm2", Line("ERR:", "051-File not found: 'a?b.tm2'.")},
+      {"/Tokenize a^Mb.tm2", Line("ERR:", "051-File not found: 'a'.")},
+      {"/Tokenize a^Jb.tm2", Line("ERR:", "051-File not found: 'a'.")},
+      {"/Tokenize bad\xff\xfe.tm2", tokenized("bad??.tm2")},
+      {"(1024 bytes)", Line("ERR:", longName.left(1016))},
+      {"(1025 bytes)", tooLong},
+      {"(102400 bytes)", tooLong},
+      {"/Tokenize blink.tm2", tokenized("blink.tm2")},
+  };
+  QByteArray expected = "arguments 0, input pipe, output pipe, extra handles none\n";
+  for (const auto& reply : replies) {
+    EXPECT_EQ(reply.Reply.count('\x04'), 1) << reply.Command.data();
+    expected += "> " + reply.Command + "\n" +
+                QByteArray(reply.Reply).replace('\x01', "^A").replace('\x04', "^D")
+                    .replace('\r', "^M") + "\n= EOT\n";
+  }
+  EXPECT_EQ(Read(Path("master.log")), expected + "end\n");
 }
 
 TEST_F(ZirkowProgram, PipeModeEndsWhenTheMasterStops) {
