@@ -19,6 +19,7 @@ TEditorPipeMode::~TEditorPipeMode() {
 }
 
 void TEditorPipeMode::Start() {
+  EndWithParent();
   TPipeStart start = StartPipeMaster(m_state.FileName);
   if (start.Failure != TPipeStartFailure::None)
     throw EPipeCreation(QString::fromLatin1(kPipeStartMessages[static_cast<int>(start.Failure)]));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,13 @@ void TPipeLink::Close() {
     } while (reaped < 0 && errno == EINTR);
   }
   m_master = -1;
+}
+
+void EndWithParent() {
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // A parent that ended while the wish was being made sent nothing.
+  if (::getppid() != parent) ::raise(SIGTERM);
 }
 
 TPipeStart StartPipeMaster(const QString& masterPath) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QThread>
 
@@ -12,6 +13,7 @@
 #include "CommFixture.h"
 #include "FileNodes.h"
 #include "QtTempFolder.h"
+#include "XServer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -35,6 +37,27 @@ namespace {
 
 constexpr int kOrphanWaitSteps = 400;  // of 50 ms: a bound, not a measurement
 constexpr int kWindowUnavailableExit = 2;
+constexpr int kNoDisplayExit = 2;
+constexpr int kStillRunning = -2;  // killed at the bound
+constexpr int kKillRounds = 8;      // generations of children left behind by a failed run
+
+// No display for the programs started meanwhile; the test's own comes back afterwards.
+class TNoDisplay {
+ public:
+  TNoDisplay() : m_display(qgetenv("DISPLAY")), m_wayland(qgetenv("WAYLAND_DISPLAY")) {
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+  }
+  ~TNoDisplay() {
+    if (!m_display.isEmpty()) qputenv("DISPLAY", m_display);
+    if (!m_wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", m_wayland);
+  }
+
+ private:
+  const QByteArray m_display;
+  const QByteArray m_wayland;
+};
 
 QByteArray Line(const char* tag, const QString& message) {
   const QByteArray line = "\x01" + QByteArray(tag) + message.toUtf8() + "\r\n";
@@ -46,6 +69,37 @@ struct TRun {
   QByteArray Output;
   QByteArray Errors;
 };
+
+// The process ids whose parent is the given one and whose name is the given one (any name
+// when it is empty).
+QList<pid_t> Children(pid_t parent, const QByteArray& name) {
+  QList<pid_t> found;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numeric = false;
+    const pid_t pid = entry.toInt(&numeric);
+    if (!numeric) continue;
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    const bool named = name.isEmpty() || line.mid(open + 1, close - open - 1) == name;
+    if (named && fields.size() > 1 && fields[1].toInt() == parent) found << pid;
+  }
+  return found;
+}
+
+// Waits (within the bound) for exactly one such child.
+pid_t OneChild(pid_t parent, const QByteArray& name) {
+  for (int step = 0; step < kOrphanWaitSteps; ++step) {
+    const QList<pid_t> found = Children(parent, name);
+    if (found.size() == 1) return found.front();
+    QThread::msleep(50);
+  }
+  return -1;
+}
 
 // Programs run in a temporary folder with their own settings; the test adopts whatever they
 // leave behind, so a master that outlives Zirkow is reaped here.
@@ -62,7 +116,15 @@ class ZirkowProgram : public ::testing::Test {
     qputenv("ZIRKO_MASTER_SCRIPT", QFile::encodeName(Path("script.txt")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  void TearDown() override { EXPECT_TRUE(ReapOrphans()) << "a child of the run is left"; }
+  void TearDown() override {
+    if (ReapOrphans()) return;
+    ADD_FAILURE() << "a child of the run is left";
+    // Each one killed may hand its own children to us.
+    for (int round = 0; round < kKillRounds && !Children(::getpid(), {}).isEmpty(); ++round) {
+      for (const pid_t left : Children(::getpid(), {})) ::kill(left, SIGKILL);
+      ReapOrphans();
+    }
+  }
 
   QString Path(const QString& name) const { return m_folder.FilePath(name); }
   QString Write(const QString& name, const QByteArray& bytes) const {
@@ -117,6 +179,31 @@ class ZirkowProgram : public ::testing::Test {
     return run;
   }
   TRun RunZirkow(const QStringList& arguments) { return Run(ZIRKO_TEST_ZIRKOW, arguments); }
+  // Finish, within the bound: a program still running then is killed and reads as
+  // kStillRunning.
+  TRun FinishWithinBound(pid_t child) {
+    for (int step = 0; step < kOrphanWaitSteps; ++step) {
+      int status = 0;
+      if (child <= 0 || ::waitpid(child, &status, WNOHANG) == child) {
+        TRun run = Finish(-1);
+        run.ExitCode = child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+      }
+      QThread::msleep(50);
+    }
+    ::kill(child, SIGKILL);
+    TRun run = Finish(child);
+    run.ExitCode = kStillRunning;
+    return run;
+  }
+  // Waits, within the bound, until the master's log holds the text.
+  bool MasterLogged(const QByteArray& text) const {
+    for (int step = 0; step < kOrphanWaitSteps; ++step) {
+      if (Read(Path("master.log")).contains(text)) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
 
   // Reaps every adopted child; false when one is still running after the bound.
   static bool ReapOrphans() {
@@ -596,37 +683,12 @@ TEST_F(ZirkowModules, EachPipeReplyEndsAtItsOwnEotLine) {
   EXPECT_EQ(Read(Path("master.log")), expected + "end\n");
 }
 
-// The process ids whose parent is the given one and whose name is the given one.
-QList<pid_t> Children(pid_t parent, const QByteArray& name) {
-  QList<pid_t> found;
-  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    bool numeric = false;
-    const pid_t pid = entry.toInt(&numeric);
-    if (!numeric) continue;
-    QFile stat("/proc/" + entry + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readAll();
-    const qsizetype open = line.indexOf('(');
-    const qsizetype close = line.lastIndexOf(')');
-    if (open < 0 || close < open) continue;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    const bool named = line.mid(open + 1, close - open - 1) == name;
-    if (named && fields.size() > 1 && fields[1].toInt() == parent) found << pid;
-  }
-  return found;
-}
-
-// Waits (within the bound) for exactly one such child.
-pid_t OneChild(pid_t parent, const QByteArray& name) {
-  for (int step = 0; step < kOrphanWaitSteps; ++step) {
-    const QList<pid_t> found = Children(parent, name);
-    if (found.size() == 1) return found.front();
-    QThread::msleep(50);
-  }
-  return -1;
-}
-
+// On a display of the test's own.
 TEST_F(ZirkowProgram, ConsoleStartedByHandStartsTheEditorWhichStartsAConnectedConsole) {
+  const test::TXServer server;
+  ASSERT_FALSE(server.Display().isEmpty()) << "Xvfb did not start";
+  const TNoDisplay none;
+  qputenv("DISPLAY", server.Display());
   ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("Zirkow")));
   const TRun console = Run(ZIRKO_TEST_EDITOR_CONSOLE, {});
   EXPECT_EQ(console.ExitCode, 0) << console.Errors.data();
@@ -647,6 +709,72 @@ TEST_F(ZirkowProgram, ConsoleStartedByHandStartsTheEditorWhichStartsAConnectedCo
   EXPECT_EQ(commandLine.readAll().count('\0'), 1) << "started without arguments";
   // Ending the console breaks the pipes; the editor ends in turn.
   ::kill(connected, SIGTERM);
+  EXPECT_EQ(FinishWithinBound(editor).ExitCode, 0);
+}
+
+// Without a display a console starts nothing and says so in one line; Zirkow, whose console
+// cannot show, ends with it.
+TEST_F(ZirkowProgram, ConsolesWithoutADisplayStartNothing) {
+  ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("Zirkow")));
+  ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("ZirkoLoader")));  // the loader's stand-in
+  const TNoDisplay none;
+  const auto refusal = [](const char* console) {
+    return QByteArray(console) + ": no display to show the window on; set DISPLAY or "
+                                 "WAYLAND_DISPLAY.\n";
+  };
+  const struct {
+    const char* Program;
+    const char* Name;
+  } consoles[] = {{ZIRKO_TEST_EDITOR_CONSOLE, "EditorConsole"},
+                  {ZIRKO_TEST_LOADER_CONSOLE, "LoaderConsole"}};
+  for (const auto& console : consoles) {
+    const TRun run = FinishWithinBound(Start(console.Program, {}));
+    EXPECT_EQ(run.ExitCode, kNoDisplayExit) << console.Name;
+    EXPECT_EQ(run.Errors.count(refusal(console.Name)), 1) << run.Errors.data();
+    EXPECT_EQ(Children(::getpid(), {}), QList<pid_t>{}) << console.Name << " started nothing";
+  }
+  const TRun piped =
+      FinishWithinBound(Start(ZIRKO_TEST_ZIRKOW, {"/Pipe", ZIRKO_TEST_EDITOR_CONSOLE}));
+  EXPECT_EQ(piped.ExitCode, 0);
+  EXPECT_EQ(piped.Errors.count(refusal("EditorConsole")), 1) << piped.Errors.data();
+}
+
+// Zirkow in pipe mode ends with its master however the master ends (right after a reply,
+// one that ends Zirkow too, or killed), and with its own parent.
+TEST_F(ZirkowProgram, PipeModeEndsWithItsMasterOrItsParent) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  const struct {
+    const char* Script;
+    bool Killed;
+  } masters[] = {
+      {"/Tokenize blink.tm2\n#exit\n", false},
+      {"/Help\n#exit\n", false},
+      {"/Tokenize blink.tm2\n#wait\n", true},
+  };
+  for (const auto& master : masters) {
+    QFile::remove(Path("master.log"));
+    Write("script.txt", master.Script);
+    const pid_t zirkow = Start(ZIRKO_TEST_ZIRKOW, {"/Pipe", ZIRKO_TEST_PIPE_MASTER});
+    if (master.Killed) {
+      ASSERT_TRUE(MasterLogged("= EOT\n"));
+      const pid_t child = OneChild(zirkow, {});
+      ASSERT_GT(child, 0);
+      ::kill(child, SIGKILL);
+    }
+    EXPECT_EQ(FinishWithinBound(zirkow).ExitCode, 0) << master.Script;
+    EXPECT_TRUE(ReapOrphans()) << master.Script;
+  }
+
+  QFile::remove(Path("master.log"));
+  Write("script.txt", "/Tokenize blink.tm2\n#wait\n");
+  const pid_t parent = Start("/bin/sh", {"-c", "\"$0\" /Pipe \"$1\"; exit 0", ZIRKO_TEST_ZIRKOW,
+                                         ZIRKO_TEST_PIPE_MASTER});
+  ASSERT_TRUE(MasterLogged("= EOT\n"));
+  ::kill(parent, SIGKILL);
+  Finish(parent);
+  EXPECT_TRUE(ReapOrphans()) << "Zirkow and its master end with Zirkow's parent";
+  const QByteArray log = Read(Path("master.log"));
+  EXPECT_TRUE(log.endsWith("= EOT\nend\n")) << log.data();
 }
 
 }  // namespace
