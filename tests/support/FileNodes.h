@@ -1,7 +1,6 @@
 #pragma once
 // Files that are not regular files, made in a test's own folder: a FIFO, a socket, and links.
 
-#include <filesystem>
 #include <string>
 
 #include <sys/socket.h>
