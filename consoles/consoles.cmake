@@ -2,7 +2,7 @@
 # and main routine, and the two programs.
 add_library(zirko_consolerules STATIC ${CMAKE_CURRENT_LIST_DIR}/rules/ConsoleOptions.cpp)
 zirko_export_folder(zirko_consolerules ${CMAKE_CURRENT_LIST_DIR}/rules)
-target_link_libraries(zirko_consolerules PUBLIC Qt6::Core)
+target_link_libraries(zirko_consolerules PUBLIC Qt6::Core zirko_report)
 
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_consoles STATIC

@@ -4,4 +4,4 @@ add_library(zirko_cmdline STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cmdline/CommandLineErrors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cmdline/HelpText.cpp)
 zirko_export_folder(zirko_cmdline ${CMAKE_CURRENT_LIST_DIR}/cmdline)
-target_link_libraries(zirko_cmdline PUBLIC Qt6::Core zirko_report)
+target_link_libraries(zirko_cmdline PUBLIC Qt6::Core zirko_report zirko_filenames)

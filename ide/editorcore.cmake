@@ -17,4 +17,5 @@ add_library(zirko_editorcore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/TextBuffer.cpp)
 zirko_export_folder(zirko_editorcore ${CMAKE_CURRENT_LIST_DIR}/core)
 target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_report
-  zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model)
+  zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model
+  zirko_filenames)

@@ -57,7 +57,8 @@ QByteArray ResultLine(TResultTag tag, QStringView message) {
   const bool endsReply = MessageNumber(message) < kFirstNoticeNumber;
   const QByteArray head = QByteArray(1, kStartOfLine) + kResultTags[static_cast<int>(tag)];
   const QByteArray tail = endsReply ? QByteArray("\r\n") + kEndOfReply : QByteArray("\r\n");
-  return head + CutUtf8(message.toUtf8(), kResultLineBytes - head.size() - tail.size()) + tail;
+  const qsizetype room = kResultLineBytes - head.size() - tail.size();
+  return head + CutUtf8(WithLineBreaksOnly(message).toUtf8(), room) + tail;
 }
 
 QString ErrorBoxText(const QString& message) {

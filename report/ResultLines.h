@@ -3,6 +3,7 @@
 // four-character tag, the message, CR LF, and EOT when the message's number is below 501.
 
 #include "LenientNumber.h"
+#include "OutsideText.h"
 #include "SwitchBits.h"
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ inline constexpr char kEndOfReply = 0x04;
 // The leading number of a numbered message ("304-EEPROM verify failure!" gives 304), 0 when
 // there is none.
 std::int32_t MessageNumber(QStringView message);
-// The bytes of one result line (UTF-8), the message cut to fit kResultLineBytes.
+// The bytes of one result line (UTF-8), the message cut to fit kResultLineBytes. Control
+// characters in the message other than CR and LF become "?", so SOH and EOT only ever frame.
 QByteArray ResultLine(TResultTag tag, QStringView message);
 // What an error box shows: the message without "NNN-" when it has a nonzero number.
 QString ErrorBoxText(const QString& message);

@@ -4,6 +4,7 @@ add_library(zirko_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/macros/MacroFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/macros/MacroSender.cpp)
 zirko_export_folder(zirko_macros ${CMAKE_CURRENT_LIST_DIR}/macros)
+target_link_libraries(zirko_macros PUBLIC zirko_files)
 
 if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_macros_ui STATIC

@@ -21,10 +21,11 @@ void AllowOffscreenFallback() {
                                  : "wayland;xcb;offscreen");
 }
 
-bool DialogsUnattended() {
-  if (g_unattended) return *g_unattended;
+bool OnADisplay() {
   const QString platform = QGuiApplication::platformName();
-  return platform == "offscreen" || platform == "minimal";
+  return platform != "offscreen" && platform != "minimal";
 }
+
+bool DialogsUnattended() { return g_unattended ? *g_unattended : !OnADisplay(); }
 
 void SetDialogsUnattended(std::optional<bool> unattended) { g_unattended = unattended; }

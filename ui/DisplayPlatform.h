@@ -12,6 +12,9 @@ void SelectDisplayPlatform();
 // aborting. Call after SelectDisplayPlatform.
 void AllowOffscreenFallback();
 
+// The platform shows windows to someone: neither offscreen nor minimal (a QGuiApplication
+// must exist).
+bool OnADisplay();
 // True on the offscreen and minimal platforms, unless overridden.
 bool DialogsUnattended();
 // Forces the answer of DialogsUnattended (nothing restores the platform's).

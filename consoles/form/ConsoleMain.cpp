@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kExitWithoutDisplay = 2;
+
 bool IsPipe(int handle) {
   struct stat info{};
   return ::fstat(handle, &info) == 0 && S_ISFIFO(info.st_mode);
@@ -42,6 +44,13 @@ int StartDrivenProgram(const TConsoleFacts& facts) {
   return 1;
 }
 
+// A window nobody can see would wait for ever, and so would the driven program behind it.
+int RefuseWithoutDisplay() {
+  std::fprintf(stderr, "%s: no display to show the window on; set DISPLAY or WAYLAND_DISPLAY.\n",
+               qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+  return kExitWithoutDisplay;
+}
+
 }  // namespace
 
 bool StartedByDrivenProgram() { return IsPipe(STDIN_FILENO) && IsPipe(STDOUT_FILENO); }
@@ -61,7 +70,9 @@ QStringList DrivenProgramArguments(const QString& ownExecutable) {
 int RunConsole(int argc, char** argv, TConsoleKind kind) {
   IgnoreBrokenPipeSignal();
   SelectDisplayPlatform();
+  AllowOffscreenFallback();
   QApplication application(argc, argv);
+  if (!OnADisplay()) return RefuseWithoutDisplay();
   if (!StartedByDrivenProgram()) return StartDrivenProgram(ConsoleFacts(kind));
   TForm1 form(kind, STDIN_FILENO, STDOUT_FILENO);
   QObject::connect(&form, &QDialog::finished, &application, &QCoreApplication::quit);

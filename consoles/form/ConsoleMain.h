@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Started by the driven program (standard input and output are pipes): shows the window.
-// Otherwise starts the driven program in pipe mode with us as its master and ends.
+// Otherwise starts the driven program in pipe mode with us as its master and ends. Without a
+// display it starts nothing: one line on standard error, exit status 2.
 int RunConsole(int argc, char** argv, TConsoleKind kind);
 
 // Both standard handles are pipes, as a driven program hands them over.

@@ -1,5 +1,7 @@
 #include "ConsoleOptions.h"
 
+#include "report/OutsideText.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -88,7 +90,8 @@ QString BuildMessage(TConsoleKind kind, const TConsoleOptions& options) {
   if (kind == TConsoleKind::Editor) {
     for (const int box : kEditorMessageOrder) message += Command(kind, options, box);
     // The file name goes along, even from a disabled field, unless identifying.
-    if (!options.Ticked[kEditorIdentify]) message += QLatin1Char(' ') + options.FileName;
+    if (!options.Ticked[kEditorIdentify])
+      message += QLatin1Char(' ') + OutsideText(options.FileName);
   } else {
     for (const int box : kLoaderMessageOrder) message += Command(kind, options, box);
   }
@@ -118,6 +121,6 @@ QString Command(TConsoleKind kind, const TConsoleOptions& options, int box) {
   if (box < 0 || box >= static_cast<int>(facts.Boxes.size()) || !options.Ticked[box]) return {};
   if (box == facts.ComBox)
     return QStringLiteral(" /COM") + QString::number(options.ComNumber);
-  if (box == facts.FileNameBox) return QLatin1Char(' ') + options.FileName;
+  if (box == facts.FileNameBox) return QLatin1Char(' ') + OutsideText(options.FileName);
   return QLatin1Char(' ') + QString::fromLatin1(facts.Boxes[box].Caption);
 }

@@ -65,5 +65,6 @@ const TConsoleFacts& ConsoleFacts(TConsoleKind kind);
 // and the send button.
 void ApplyOptionRules(TConsoleKind kind, TConsoleOptions& options);
 
-// The text one option adds to the message ("" when it adds nothing now).
+// The text one option adds to the message ("" when it adds nothing now). A typed file name
+// goes in without its control characters (OutsideText), which would frame or split it.
 QString Command(TConsoleKind kind, const TConsoleOptions& options, int box);

@@ -82,6 +82,18 @@ void PresentHelp(const QString& helpText) {
            {QObject::tr("OK")}, 0, helpText);
 }
 
+void PresentSettingsNotices(TSettings& settings, TNoticeWay way) {
+  const QString program = OwnProgramPlace().Name;
+  for (const QString& notice : settings.TakeNotices()) {
+    if (way == TNoticeWay::StandardError) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(notice));
+      continue;
+    }
+    TMsgForm box;
+    box.Show(TMsgForm::kWarning, program, QString(), false, {QObject::tr("OK")}, 0, notice);
+  }
+}
+
 void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& state) {
   ResultWriter().SetSwitchSet(state.Switches);
   const QString message = TopLevelMessage(error);
@@ -102,11 +114,15 @@ int RunZirkow(const QStringList& arguments) {
   try {
     ParseCommandLine(arguments, state, context);
   } catch (const ECommandLineError& error) {
+    PresentSettingsNotices(settings, TNoticeWay::StandardError);
     ReportCommandLineFailure(error, state);
     return 0;
   }
   ResultWriter().SetSwitchSet(state.Switches);
-  switch (StartMode(state.Switches)) {
+  const TStartMode mode = StartMode(state.Switches);
+  PresentSettingsNotices(settings, mode == TStartMode::Interactive ? TNoticeWay::Box
+                                                                   : TNoticeWay::StandardError);
+  switch (mode) {
     case TStartMode::Pipe: return RunPipeMode(settings, state, context);
     case TStartMode::Batch: return RunBatch(settings, state);
     case TStartMode::Interactive: break;

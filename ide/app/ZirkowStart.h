@@ -20,6 +20,13 @@ TProgramPlace OwnProgramPlace();
 // in a message box when someone can see it.
 void PresentHelp(const QString& helpText);
 
+// How the start tells what the settings store has to say about its file.
+enum class TNoticeWay { StandardError, Box };
+// Says each notice of the settings store once (TSettings::TakeNotices): one line on standard
+// error, after the program's name, in batch and pipe modes; a warning box in the interactive
+// start, once its window shows (and again after the last save at its end).
+void PresentSettingsNotices(TSettings& settings, TNoticeWay way);
+
 // Reports a parse failure through the error reporter with the switches read before it;
 // EHelp reports nothing.
 void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& state);

@@ -2,6 +2,7 @@
 
 #include "HelpText.h"
 
+#include "files/FileNames.h"
 #include "report/LenientNumber.h"
 
 #include <QDir>
@@ -79,11 +80,10 @@ void RunChecks(const TRunState& state, const TParseContext& context) {
 // The existing file a name stands for, as an absolute path; empty when there is none.
 QString ExistingFile(const QString& name, const QString& programDirectory) {
   if (name.isEmpty()) return {};
-  const QFileInfo given(name);
-  if (given.isFile()) return given.absoluteFilePath();
-  if (given.isAbsolute()) return {};
-  const QFileInfo beside(QDir(programDirectory).filePath(name));
-  return beside.isFile() ? beside.absoluteFilePath() : QString();
+  if (IsRegularFile(name)) return AbsoluteFileName(name);
+  if (QFileInfo(name).isAbsolute()) return {};
+  const QString beside = QDir(programDirectory).filePath(name);
+  return IsRegularFile(beside) ? AbsoluteFileName(beside) : QString();
 }
 
 void AddFileArgument(const QString& argument, TRunState& state, const TParseContext& context) {
@@ -104,7 +104,7 @@ void AddFileArgument(const QString& argument, TRunState& state, const TParseCont
 bool IsAbsolutePathArgument(const QString& argument, const QString& word) {
   if (!argument.startsWith(QLatin1Char('/'))) return false;
   if (argument.indexOf(QLatin1Char('/'), 1) > 0) return true;
-  return SwitchTableIndex(kSwitchTable, word) == 0 && QFileInfo(argument).isFile();
+  return SwitchTableIndex(kSwitchTable, word) == 0 && IsRegularFile(argument);
 }
 
 TSwitchItem FindSwitch(const QString& word) {

@@ -1,5 +1,7 @@
 #include "CommandLineErrors.h"
 
+#include "report/OutsideText.h"
+
 #include <array>
 
 namespace {
@@ -28,5 +30,6 @@ constexpr std::array<TFailureMessage, kCommandLineFailureCount> kFailureMessages
 QString TopLevelMessage(const ECommandLineError& error) {
   const TFailureMessage& message = kFailureMessages[static_cast<int>(error.Failure())];
   if (message.Head == nullptr) return {};
-  return QString::fromLatin1(message.Head) + error.Text() + QString::fromLatin1(message.Tail);
+  return QString::fromLatin1(message.Head) + OutsideText(error.Text()) +
+         QString::fromLatin1(message.Tail);
 }

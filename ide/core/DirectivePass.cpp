@@ -7,6 +7,7 @@
 #include "EditorMessages.h"
 #include "SourceFile.h"
 
+#include "files/FileNames.h"
 #include "portlist/PortRules.h"
 #include "settings/Settings.h"
 
@@ -30,8 +31,8 @@ QString LanguageText(int version) {
 // The file itself, or the one entry of its folder whose name differs only in case (sources
 // written elsewhere name their members without regard to case).
 QString ExistingSpelling(const QString& fileName) {
+  if (FileExists(fileName)) return fileName;
   const QFileInfo info(fileName);
-  if (info.exists()) return fileName;
   for (const QString& entry : info.dir().entryList(QDir::Files | QDir::Hidden))
     if (SameWord(entry, info.fileName())) return info.dir().filePath(entry);
   return fileName;
@@ -222,8 +223,8 @@ void TDirectivePass::ForceModel() {
       Rewrite(kModelMark, name);
     }
     m_notices.append(EditorMessage(TEditorMessage::ModelChanged,
-                                   QString::number(LineOf(kModelMark)), LongModelName(model),
-                                   warning));
+                                   QString::number(LineOf(kModelMark)), LongModelName(model)) +
+                     warning);
   }
   m_core.Project.Model = model;
 }
@@ -249,7 +250,7 @@ bool TDirectivePass::CheckProjectFiles() {
     const QString name = CompleteName(TextOf(mark));
     if (!m_page->FileName.isEmpty() && QFileInfo(name) == QFileInfo(m_page->FileName))
       return Fail(EditorMessage(TEditorMessage::Program0Listed, m_page->FileName), mark);
-    if (!QFileInfo(name).isFile())
+    if (!IsRegularFile(name))
       return Fail(EditorMessage(TEditorMessage::ProgramNotFound, name), mark);
     m_members.append(name);
   }
@@ -422,7 +423,7 @@ void ReportDirectiveError(const TCoreContext& core, TEditorPage* page, int progr
   core.Pages.Activate(page);
   const TTextPosition position = PositionOf(page->Text.Text(), start);
   const QString line = message.left(4) + "PROGRAM=" + QString::number(program) + ":" +
-                       page->Name() + " START=" + QString::number(position.Line) + ":" +
+                       OutsideText(page->Name()) + " START=" + QString::number(position.Line) + ":" +
                        QString::number(position.PlainOffset) + "(" +
                        QString::number(position.CrLfOffset) + ")" +
                        " LENGTH=" + QString::number(length) + " STATUS=" + message.mid(4);

@@ -3,6 +3,8 @@
 #include "EditorFiles.h"
 #include "SourceFile.h"
 
+#include "files/FileNames.h"
+#include "report/OutsideText.h"
 #include "settings/Settings.h"
 
 #include "tokenizer/tokenizer.h"
@@ -18,9 +20,7 @@ constexpr const char* kConfirmTitle = "Confirm";
 constexpr const char* kCloseProjectTitle = "Close Entire Project?";
 constexpr const char* kConfirmExitTitle = "Confirm Exit";
 
-QString AbsoluteName(const QString& fileName) {
-  return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
-}
+QString AbsoluteName(const QString& fileName) { return AbsoluteFileName(fileName); }
 
 QString WithTrailingSlash(const QString& directory) {
   return directory.endsWith('/') ? directory : directory + '/';
@@ -45,7 +45,7 @@ TEditorPage* TEditorFiles::NewCommand(bool plainPage) {
   QString error;
   const std::optional<QString> text = ReadSourceFile(templateName, error);
   if (!text) {
-    m_core.ReportError("Cannot open file '" + templateName + "'.");
+    m_core.ReportError("Cannot open file '" + OutsideText(templateName) + "'.");
     return m_core.Pages.NewPage(true);
   }
   TEditorPage* active = m_core.Pages.Active();
@@ -66,19 +66,19 @@ bool TEditorFiles::OpenFile(const QString& fileName, bool readOnly, bool activat
     return false;
   }
   const QString name = AbsoluteName(fileName);
-  if (!QFileInfo::exists(name)) {
-    m_core.ReportError("File '" + fileName + "' does not exist.");
+  if (!FileExists(name)) {
+    m_core.ReportError("File '" + OutsideText(fileName) + "' does not exist.");
     return false;
   }
   if (TEditorPage* open = m_core.Pages.PageOfFile(name)) {
     m_core.Pages.Activate(open);
-    m_core.ReportError("File '" + open->FileName + "' is already open.");
+    m_core.ReportError("File '" + OutsideText(open->FileName) + "' is already open.");
     return false;
   }
   QString error;
   const std::optional<QString> text = ReadSourceFile(name, error);
   if (!text) {
-    m_core.ReportError("Cannot open file '" + fileName + "'.  " + error);
+    m_core.ReportError("Cannot open file '" + OutsideText(fileName) + "'.  " + error);
     return false;
   }
   TEditorPage* page = reuse ? active : m_core.Pages.NewPage(activate);
@@ -94,7 +94,7 @@ bool TEditorFiles::OpenCommand(const QString& fileName, const QString& directory
   if (names.isEmpty()) return false;
   for (const QString& name : names) {
     if (!OpenFile(name, readOnly, true)) {
-      if (!QFileInfo::exists(name)) RemoveRecentFile(AbsoluteName(name));
+      if (!FileExists(name)) RemoveRecentFile(AbsoluteName(name));
       return false;
     }
     AddRecentFile(m_core.Pages.Active()->FileName);
@@ -107,7 +107,7 @@ bool TEditorFiles::WritePage(TEditorPage* page, const QString& fileName) {
   QString error;
   if (!WriteSourceFile(fileName, page->Text.Text(),
                        m_core.Services.Settings.Boolean(TSetting::CreateBackups), error)) {
-    m_core.ReportError("Cannot save file '" + fileName + "'.  " + error);
+    m_core.ReportError("Cannot save file '" + OutsideText(fileName) + "'.  " + error);
     return false;
   }
   page->Text.SetModified(false);
@@ -119,7 +119,7 @@ bool TEditorFiles::SavePage(TEditorPage* page) {
   if (page->FileName.isEmpty()) return SavePageAs(page);
   const QFileInfo info(page->FileName);
   if (info.exists() && !info.isWritable()) {
-    m_core.ReportError("File '" + page->FileName +
+    m_core.ReportError("File '" + OutsideText(page->FileName) +
                        "' has Read-Only attributes.  Please select another file name.");
     return SavePageAs(page);
   }
@@ -248,8 +248,8 @@ bool TEditorFiles::OpenDropped(QStringList fileNames) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });
   for (const QString& name : fileNames) {
-    if (!QFileInfo::exists(name)) {
-      m_core.ReportError("Cannot open file '" + name + "'.");
+    if (!FileExists(name)) {
+      m_core.ReportError("Cannot open file '" + OutsideText(name) + "'.");
       return false;
     }
     if (!OpenCommand(name, {}, false)) return false;

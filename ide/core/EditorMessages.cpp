@@ -6,6 +6,7 @@ namespace {
 
 // In TEditorMessage order; texts verbatim, double spaces and trailing blanks included.
 constexpr std::array<const char*, kEditorMessageCount> kEditorMessages = {
+    "008-Command too long.  A pipe command holds at most 1024 bytes.",
     "101-PROGRAM=%1:%2 START=%3:%4(%5) LENGTH=%6 STATUS=%7",
     "202-Expected \"}\".  Can not specify project files outside of project program 0.  ",
     "213-Program 0, \"%1\", must not appear in the project list.",
@@ -23,7 +24,7 @@ constexpr std::array<const char*, kEditorMessageCount> kEditorMessages = {
     "502-User selected device on %1.",
     "551-PROGRAM=%1:%2 STATUS=Tokenize Successful",
     "554-The ZIRKO directive in line %1 has been modified to indicate that this is now a %2 "
-    "program.%3",
+    "program.",
     "555-A ZIRKO directive has been inserted at line 1 to indicate that this is now a %1 "
     "program.",
     "556-The PORT directive in line %1 has been modified to force this code to download only "

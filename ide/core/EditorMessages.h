@@ -1,12 +1,16 @@
 #pragma once
 // The editor's numbered messages, in the order of the command-line catalogue. "%1", "%2", ...
 // stand for what the caller puts in, all at once (a file name holding "%2" stays as it is).
+// What goes in is outside text (names, ports, numbers): its control characters become "?".
+
+#include "report/OutsideText.h"
 
 #include <QLatin1StringView>
 #include <QString>
 
 // Index into the message table; the comment gives the number users see.
 enum class TEditorMessage : int {
+  CommandTooLong,         // 008
   ProgramFailed,          // 101: program, file, line, second, offset, length, error
   ProjectListOutside,     // 202
   Program0Listed,         // 213: file
@@ -23,14 +27,14 @@ enum class TEditorMessage : int {
   DuplicateModulesFound,  // 501
   ModuleSelected,         // 502: port
   ProgramTokenized,       // 551: program, file
-  ModelChanged,           // 554: line, long model name, warning
+  ModelChanged,           // 554: line, long model name (a warning may follow)
   ModelInserted,          // 555: long model name
   PortChanged,            // 556: line, port
   PortInserted,           // 557: line, port
   VersionChanged,         // 558: line, version
   VersionInserted,        // 559: line, version
 };
-inline constexpr int kEditorMessageCount = 22;
+inline constexpr int kEditorMessageCount = 23;
 
 const char* EditorMessageText(TEditorMessage message);
 
@@ -41,7 +45,7 @@ QString EditorMessage(TEditorMessage message, const TArguments&... arguments) {
   if constexpr (sizeof...(arguments) == 0)
     return QString(text);
   else
-    return text.arg(arguments...);
+    return text.arg(OutsideText(arguments)...);
 }
 
 // The text without its "NNN-" number, as boxes show it.

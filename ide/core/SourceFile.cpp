@@ -1,49 +1,50 @@
 #include "SourceFile.h"
 
-#include <QFile>
+#include "files/FileNames.h"
+#include "files/WholeFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <system_error>
 
 namespace {
 
+// The system's words for what went wrong, or the whole reason when the system gave none.
+template <typename TResult>
+QString ErrorText(const TResult& result) {
+  if (result.Error != 0)
+    return QString::fromStdString(std::generic_category().message(result.Error));
+  return DecodeFileName(QByteArray::fromStdString(result.Reason));
+}
+
 bool WriteBytesSafely(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
-    return false;
+  const TReplaceResult written = ReplaceFile(FileSystemPath(path), bytes.toStdString());
+  if (!written.Written) error = ErrorText(written);
+  return written.Written;
+}
+
+std::optional<QByteArray> ReadBytes(const QString& path, QString& error) {
+  const TFileRead file = ReadWholeFile(FileSystemPath(path));
+  if (!file.Ok()) {
+    error = ErrorText(file);
+    return std::nullopt;
   }
-  return true;
+  return QByteArray::fromStdString(file.Bytes);
 }
 
 }  // namespace
 
 std::optional<QString> ReadSourceFile(const QString& path, QString& error) {
-  if (!QFileInfo(path).isFile()) {
-    error = QStringLiteral("Not a file");
-    return std::nullopt;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return std::nullopt;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString();
-    return std::nullopt;
-  }
-  return QString::fromLatin1(bytes);
+  const std::optional<QByteArray> bytes = ReadBytes(path, error);
+  if (!bytes) return std::nullopt;
+  return QString::fromLatin1(*bytes);
 }
 
 bool WriteSourceFile(const QString& path, const QString& text, bool keepBackup,
                      QString& error) {
-  if (keepBackup && QFileInfo(path).isFile()) {
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly)) {
-      error = old.errorString();
-      return false;
-    }
-    if (!WriteBytesSafely(BackupName(path), old.readAll(), error)) return false;
+  if (keepBackup && IsRegularFile(path)) {
+    const std::optional<QByteArray> old = ReadBytes(path, error);
+    if (!old || !WriteBytesSafely(BackupName(path), *old, error)) return false;
   }
   return WriteBytesSafely(path, text.toLatin1(), error);
 }

@@ -2,6 +2,8 @@
 
 #include "ReceivePipedCommands.h"
 
+#include "core/EditorMessages.h"
+
 #include <utility>
 
 TEditorPipeMode::TEditorPipeMode(TResultWriter& writer, TRunState& state, TParseContext context)
@@ -17,6 +19,7 @@ TEditorPipeMode::~TEditorPipeMode() {
 }
 
 void TEditorPipeMode::Start() {
+  EndWithParent();
   TPipeStart start = StartPipeMaster(m_state.FileName);
   if (start.Failure != TPipeStartFailure::None)
     throw EPipeCreation(QString::fromLatin1(kPipeStartMessages[static_cast<int>(start.Failure)]));
@@ -26,8 +29,12 @@ void TEditorPipeMode::Start() {
 }
 
 void TEditorPipeMode::Run(const TPipeOperation& operation) {
-  RunPipeCommands(m_link.CommandHandle(),
-                  [&](const QStringList& words) { return Handle(words, operation); });
+  const auto tooLong = [this] {
+    m_writer.WriteResultLine(TResultTag::Error, EditorMessage(TEditorMessage::CommandTooLong));
+  };
+  RunPipeCommands(
+      m_link.CommandHandle(), [&](const QStringList& words) { return Handle(words, operation); },
+      tooLong);
   m_link.Close();
 }
 

@@ -47,10 +47,12 @@ class TEditorPipeMode {
   TEditorPipeMode(const TEditorPipeMode&) = delete;
   TEditorPipeMode& operator=(const TEditorPipeMode&) = delete;
 
-  // Starts the master named by the state's file name; throws EPipeCreation.
+  // Starts the master named by the state's file name; from now on the program ends with its
+  // parent (EndWithParent). Throws EPipeCreation.
   void Start();
   // Commands until the master breaks the in-pipe, sends blanks, or sends a command line that
-  // fails for another reason than a missing file. Closing the pipes ends the master's input.
+  // fails for another reason than a missing file; a command too long to read is answered with
+  // 008 and the loop goes on. Closing the pipes ends the master's input.
   void Run(const TPipeOperation& operation);
   pid_t Master() const { return m_link.Master(); }
 

@@ -2,6 +2,7 @@
 
 #include "PipeConstants.h"
 
+#include "files/FileNames.h"
 #include "report/ResultLines.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -27,9 +29,8 @@ bool WaitReadable(int handle, const std::function<bool()>& idle) {
   }
 }
 
-}  // namespace
-
-TPipeRead ReadPipe(int handle) {
+// One read; length is what it took, a zero byte and what follows it included.
+TPipeRead ReadOnce(int handle, qsizetype& length) {
   if (handle == kNoPipe) return {{}, EPIPE};
   char buffer[kTransferBufferBytes];
   ssize_t count;
@@ -39,7 +40,49 @@ TPipeRead ReadPipe(int handle) {
   if (count < 0) return {{}, errno};
   if (count == 0) return {{}, EPIPE};
   buffer[count] = '\0';
+  length = count;
   return {QByteArray(buffer, static_cast<qsizetype>(std::strlen(buffer))), 0};
+}
+
+// Bytes are waiting, or arrive within the time; the end of the pipe counts as none.
+bool MoreWaiting(int handle, int waitMs) {
+  pollfd poller{handle, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&poller, 1, waitMs);
+  } while (ready < 0 && errno == EINTR);
+  int waiting = 0;
+  return ready > 0 && ::ioctl(handle, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+// Reads and drops what follows a command too long, until the master pauses.
+void DropRestOfCommand(int handle) {
+  char buffer[kPipeMessageBytes];
+  while (MoreWaiting(handle, kCommandTailWaitMs)) {
+    ssize_t count;
+    do {
+      count = ::read(handle, buffer, sizeof buffer);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) return;
+  }
+}
+
+}  // namespace
+
+TPipeRead ReadCommand(int handle) {
+  qsizetype length = 0;
+  TPipeRead command = ReadOnce(handle, length);
+  if (command.Ok() && length == kPipeMessageBytes && MoreWaiting(handle, 0)) {
+    DropRestOfCommand(handle);
+    command.Text.clear();
+    command.TooLong = true;
+  }
+  return command;
+}
+
+TPipeRead ReadPipe(int handle) {
+  qsizetype length = 0;
+  return ReadOnce(handle, length);
 }
 
 int WritePipe(int handle, QByteArrayView text) {
@@ -63,7 +106,7 @@ QStringList SplitCommandWords(QByteArrayView text) {
     while (at < text.size() && IsWhiteSpace(text[at])) ++at;
     const qsizetype start = at;
     while (at < text.size() && !IsWhiteSpace(text[at])) ++at;
-    if (at > start) words << QString::fromUtf8(text.sliced(start, at - start));
+    if (at > start) words << DecodeFileName(text.sliced(start, at - start));
   }
   return words;
 }

@@ -1,11 +1,12 @@
 #include "PipeMaster.h"
 
-#include <QFile>
+#include "files/FileNames.h"
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +73,7 @@ pid_t SpawnMaster(const QString& masterPath, int standardInput, int standardOutp
   posix_spawnattr_setsigmask(&attributes, &noneBlocked);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  const QByteArray path = QFile::encodeName(masterPath);
+  const QByteArray path = EncodeFileName(masterPath);
   char* const arguments[] = {const_cast<char*>(path.constData()), nullptr};
   pid_t master = -1;
   const int failure = ::posix_spawn(&master, path.constData(), &actions, &attributes,
@@ -113,6 +114,13 @@ void TPipeLink::Close() {
     } while (reaped < 0 && errno == EINTR);
   }
   m_master = -1;
+}
+
+void EndWithParent() {
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // A parent that ended while the wish was being made sent nothing.
+  if (::getppid() != parent) ::raise(SIGTERM);
 }
 
 TPipeStart StartPipeMaster(const QString& masterPath) {

@@ -39,6 +39,11 @@ struct TPipeStart {
   TPipeStartFailure Failure = TPipeStartFailure::None;
 };
 
+// The driven program ends with the process that started it: the system sends it SIGTERM when
+// that parent ends (its master ends it in turn through the pipes' end of file). Called once
+// when pipe mode starts, in the main thread.
+void EndWithParent();
+
 // Starts the master with no arguments, our environment and current directory; the in-pipe's
 // write end is its standard output, the out-pipe's read end its standard input, and it
 // inherits no other handle of ours.

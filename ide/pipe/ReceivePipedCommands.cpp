@@ -5,24 +5,28 @@
 #include <QEventLoop>
 
 void TReceivePipedCommands::run() {
-  const TPipeRead command = ReadPipe(m_handle);
-  if (command.Ok()) m_words = SplitCommandWords(command.Text);
+  const TPipeRead command = ReadCommand(m_handle);
+  m_command.TooLong = command.TooLong;
+  if (command.Ok()) m_command.Words = SplitCommandWords(command.Text);
 }
 
-bool ReceiveCommand(int commandHandle, QStringList& words) {
-  words.clear();
+TPipeCommand ReceiveCommand(int commandHandle) {
   TReceivePipedCommands receiver(commandHandle);
   QEventLoop waiting;
   QObject::connect(&receiver, &QThread::finished, &waiting, &QEventLoop::quit);
   receiver.start();
   waiting.exec();
   receiver.wait();
-  words = receiver.Words();
-  return !words.isEmpty();
+  return receiver.Command();
 }
 
-void RunPipeCommands(int commandHandle, const TPipeCommandHandler& handler) {
-  QStringList words;
-  while (ReceiveCommand(commandHandle, words))
-    if (!handler(words)) return;
+void RunPipeCommands(int commandHandle, const TPipeCommandHandler& handler,
+                     const TTooLongCommandHandler& tooLong) {
+  for (TPipeCommand command = ReceiveCommand(commandHandle); command.Received();
+       command = ReceiveCommand(commandHandle)) {
+    if (command.TooLong)
+      tooLong();
+    else if (!handler(command.Words))
+      return;
+  }
 }

@@ -7,29 +7,37 @@
 
 #include <functional>
 
-// Reads one command and splits it into words; the words are empty when the read failed,
-// returned nothing, or brought blanks only.
+struct TPipeCommand {
+  QStringList Words;
+  bool TooLong = false;  // more than one pipe message: its bytes were dropped, no words
+  // False when nothing more will come: the master closed its end or sent blanks only.
+  bool Received() const { return TooLong || !Words.isEmpty(); }
+};
+
+// Reads one command (ReadCommand) and splits it into words.
 class TReceivePipedCommands : public QThread {
   Q_OBJECT
 
  public:
   explicit TReceivePipedCommands(int commandHandle) : m_handle(commandHandle) {}
   // Valid once the thread has finished.
-  const QStringList& Words() const { return m_words; }
+  const TPipeCommand& Command() const { return m_command; }
 
  protected:
   void run() override;
 
  private:
   const int m_handle;
-  QStringList m_words;
+  TPipeCommand m_command;
 };
 
 // Waits for the next command, processing events meanwhile (a QCoreApplication must exist).
-// False when nothing more will come: the master closed its end or sent blanks only.
-bool ReceiveCommand(int commandHandle, QStringList& words);
+TPipeCommand ReceiveCommand(int commandHandle);
 
 // Returns false to end the loop after this command.
 using TPipeCommandHandler = std::function<bool(const QStringList& words)>;
+// Answers a command too long to read with one numbered error line; the loop goes on.
+using TTooLongCommandHandler = std::function<void()>;
 // Receives and handles commands until nothing more comes or the handler ends the loop.
-void RunPipeCommands(int commandHandle, const TPipeCommandHandler& handler);
+void RunPipeCommands(int commandHandle, const TPipeCommandHandler& handler,
+                     const TTooLongCommandHandler& tooLong);

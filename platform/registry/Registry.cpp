@@ -1,15 +1,12 @@
 #include "Registry.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryFile>
+#include "files/FileNames.h"
+#include "files/WholeFile.h"
 
-#include <cstdio>
-#include <fcntl.h>
+#include <QSettings>
+
+#include <filesystem>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -43,19 +40,14 @@ bool IsAtOrBelow(const QString& path, const QString& key) {
   return key.isEmpty() || path == key || (path.startsWith(key) && path.at(key.size()) == '/');
 }
 
-bool SyncToDisk(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// A settings file kept as a link to a file elsewhere stays a link: the file it names is
-// the one replaced.
-QFileInfo WrittenFile(const QString& filePath) {
-  const QFileInfo file(filePath);
-  return file.isSymLink() ? QFileInfo(file.symLinkTarget()) : file;
+TRegistryFile FileStatus(TReadStatus status) {
+  switch (status) {
+    case TReadStatus::Read: return TRegistryFile::Read;
+    case TReadStatus::Missing: return TRegistryFile::Missing;
+    case TReadStatus::NotRegular: return TRegistryFile::NotRegular;
+    case TReadStatus::Unreadable: break;
+  }
+  return TRegistryFile::Unreadable;
 }
 
 }  // namespace
@@ -69,10 +61,17 @@ QString TRegistry::NormalisedKey(const QString& key) {
   return parts.join('/');
 }
 
-bool TRegistry::Read() {
+TRegistryRead TRegistry::Read() {
   m_keys.clear();
-  const QFileInfo info(m_filePath);
-  if (!info.isFile() || !info.isReadable()) return false;
+  const TFileRead file = ReadWholeFile(FileSystemPath(m_filePath));
+  if (!file.Ok())
+    return {FileStatus(file.Status), DecodeFileName(QByteArray::fromStdString(file.Reason))};
+  // Our INI form: UTF-8 that QSettings reads without a complaint.
+  const bool clean = Parse() && QByteArrayView(file.Bytes).isValidUtf8();
+  return {clean ? TRegistryFile::Read : TRegistryFile::Malformed, {}};
+}
+
+bool TRegistry::Parse() {
   QSettings file(m_filePath, QSettings::IniFormat);
   const QStringList paths = file.allKeys();
   for (const QString& path : paths) {
@@ -83,23 +82,19 @@ bool TRegistry::Read() {
     if (const std::optional<QString> text = VariantText(file.value(path)))
       m_keys[NormalisedKey(key)][name] = *text;
   }
-  return true;
+  return file.status() == QSettings::NoError;
 }
 
-bool TRegistry::Write() const {
-  const QFileInfo target = WrittenFile(m_filePath);
-  if (!QDir().mkpath(target.absolutePath())) return false;
-  QTemporaryFile temporary(target.absoluteFilePath() + ".XXXXXX");
-  temporary.setAutoRemove(true);
-  if (!temporary.open()) return false;
-  temporary.close();
-  if (target.exists()) QFile::setPermissions(temporary.fileName(), target.permissions());
-  if (!WriteTo(temporary.fileName()) || !SyncToDisk(temporary.fileName())) return false;
-  if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-    return false;
-  temporary.setAutoRemove(false);
-  return true;
+TRegistryWrite TRegistry::Write() const {
+  const std::filesystem::path path = FileSystemPath(m_filePath);
+  std::error_code ignored;  // a folder that cannot be made shows as the write's failure
+  std::filesystem::create_directories(ResolveWriteTarget(path).Path.parent_path(), ignored);
+  const auto fill = [this](const std::filesystem::path& temporary) {
+    return WriteTo(DecodeFileName(QByteArray::fromStdString(temporary.native())));
+  };
+  const TReplaceResult replaced = ReplaceFile(path, fill);
+  return {replaced.Written, replaced.Refused,
+          DecodeFileName(QByteArray::fromStdString(replaced.Reason))};
 }
 
 bool TRegistry::WriteTo(const QString& path) const {

@@ -5,8 +5,9 @@ if(NOT ZIRKO_CORE_ONLY)
     ZIRKO_TEST_ZIRKOW="$<TARGET_FILE:Zirkow>"
     ZIRKO_TEST_PIPE_MASTER="$<TARGET_FILE:zirko_test_pipe_master>"
     ZIRKO_TEST_EDITOR_CONSOLE="$<TARGET_FILE:EditorConsole>"
+    ZIRKO_TEST_LOADER_CONSOLE="$<TARGET_FILE:LoaderConsole>"
     ZIRKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_dependencies(test_zirkow Zirkow zirko_test_pipe_master EditorConsole)
+  add_dependencies(test_zirkow Zirkow zirko_test_pipe_master EditorConsole LoaderConsole)
 
   zirko_add_test(NAME test_retokenize_form
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/RetokenizeFormTest.cpp

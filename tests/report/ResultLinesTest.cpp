@@ -91,6 +91,29 @@ TEST(ResultLineTest, FramesEveryLineAndEndsRepliesBelow501) {
     EXPECT_EQ(ResultLine(c.tag, QString(c.message)), c.bytes) << c.message;
 }
 
+// Outside text loses its control characters; a line keeps only the system's own line breaks,
+// so SOH and EOT only ever frame.
+TEST(ResultLineTest, ControlCharactersNeverReachALine) {
+  const struct {
+    const char* Outside;
+    const char* Shown;
+  } names[] = {
+      {"a\x04" "b.tm2", "a?b.tm2"},
+      {"\x01\r\n\t\x7f\x1f", "??????"},
+      {"caf\u00e9 \u20ac.tm2", "caf\u00e9 \u20ac.tm2"},
+      {"", ""},
+  };
+  for (const auto& c : names) EXPECT_EQ(OutsideText(QString(c.Outside)), c.Shown) << c.Outside;
+  EXPECT_EQ(OutsideText(QStringView(u"nul\0here", 8)), "nul?here");
+
+  EXPECT_EQ(ResultLine(TResultTag::Error, QString("051-File not found: 'a\x04\x01\tb'.")),
+            "\x01" "ERR:051-File not found: 'a???b'.\r\n\x04");
+  EXPECT_EQ(ResultLine(TResultTag::Error, QString("005-Missing parameter required.\r\nwhat")),
+            "\x01" "ERR:005-Missing parameter required.\r\nwhat\r\n\x04");
+  EXPECT_EQ(ResultLine(TResultTag::Information, QString("554-modified.\r\rWARNING")),
+            "\x01" "INF:554-modified.\r\rWARNING\r\n");
+}
+
 TEST(ResultLineTest, LongMessagesAreCutToTheLineBuffer) {
   const QByteArray ascii = ResultLine(TResultTag::Error, QString(3000, 'x'));
   EXPECT_EQ(ascii.size(), kResultLineBytes);

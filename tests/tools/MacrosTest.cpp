@@ -2,6 +2,8 @@
 #include "macros/MacroSender.h"
 #include "macros/MacroSet.h"
 
+#include "FileNodes.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -80,6 +82,24 @@ TEST_F(MacroFiles, SavingThroughALinkKeepsTheLink) {
   ASSERT_TRUE(SaveMacroFile(path, set).Ok());
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(ReadFile(m_dir / "shared/keys.mcr"), "{KEY}Ctrl+Shft+A\r\none\r\nsingle\r\n");
+}
+
+// A macro file kept as a link to a FIFO (or a device) is never replaced by a file.
+TEST_F(MacroFiles, ALinkToSomethingElseThanAFileIsNeverWritten) {
+  const fs::path fifo = m_dir / "fifo";
+  ASSERT_TRUE(test::MakeFifo(fifo.string()));
+  const fs::path path = m_dir / "keys.mcr";
+  fs::create_symlink("fifo", path);
+  TMacroSet set = SetOf({{"Ctrl+Shft+A", "one", "single"}});
+  set.SetData(0, "edited");
+  const TMacroFileResult result = SaveMacroFile(path, set);
+  EXPECT_EQ(result.Status, TMacroFileStatus::Unwritable);
+  EXPECT_EQ(result.Message, "Cannot write Macro Key file '" + path.string() + "': '" +
+                                path.string() + "' is a link to '" + fifo.string() +
+                                "', which is a FIFO, not a regular file.");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_TRUE(set.Modified());
 }
 
 TEST_F(MacroFiles, EmptySetWritesEmptyFile) {

@@ -1,5 +1,7 @@
 #include "MacroFile.h"
 
+#include "files/WholeFile.h"
+
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -41,13 +43,6 @@ std::string UnwritableData(const TMacro& macro) {
 }
 
 // A macro file kept as a link stays a link: the file it names is the one replaced.
-std::filesystem::path WrittenPath(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-  return error ? path : path.parent_path() / target;
-}
-
 }  // namespace
 
 std::string FormatMacroFile(const std::vector<TMacro>& macros) {
@@ -135,18 +130,13 @@ TMacroFileResult SaveMacroFile(const std::filesystem::path& path, TMacroSet& set
       return Failure(TMacroFileStatus::Invalid,
                      "Cannot save Macro Key file " + Quoted(path) + ": " + reason);
   }
-  const std::filesystem::path written = WrittenPath(path);
-  const std::filesystem::path temporary = written.string() + ".tmp~";
-  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  file << FormatMacroFile(set.Macros());
-  file.close();
-  std::error_code error;
-  if (!file.fail()) std::filesystem::rename(temporary, written, error);
-  if (file.fail() || error) {
-    std::filesystem::remove(temporary, error);
+  const TReplaceResult written = ReplaceFile(path, FormatMacroFile(set.Macros()));
+  if (written.Refused)
+    return Failure(TMacroFileStatus::Unwritable,
+                   "Cannot write Macro Key file " + Quoted(path) + ": " + written.Reason + ".");
+  if (!written.Written)
     return Failure(TMacroFileStatus::Unwritable,
                    "Cannot write Macro Key file " + Quoted(path) + ".");
-  }
   set.MarkSaved();
   return {};
 }

@@ -2,16 +2,33 @@
 
 #include "Migration.h"
 #include "SettingFormats.h"
+#include "files/FileNames.h"
+#include "files/WholeFile.h"
 #include "registry/Registry.h"
 #include "registry/XdgDirs.h"
 #include "settings/ProductVersion.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace {
 
 constexpr const char* kRegistryFile = "KorvaneInc/Zirko.ini";
+constexpr const char* kBadCopyStamp = "'.bad-'yyyyMMdd-HHmmss";  // after the file's name
+
+// What the user hears about the file; %1 names it or gives the reason, which names it.
+constexpr const char* kNotReadNotice =
+    "Settings not read: %1.  This run uses the default settings and leaves the file as it is.";
+constexpr const char* kLeftAloneNotice =
+    "Settings kept in memory only: %1.  This run leaves the file as it is.";
+constexpr const char* kCopyKeptNotice =
+    "The settings file %1 was not in the expected form; its old contents are kept in %2.";
+constexpr const char* kNoCopyNotice =
+    "Settings kept in memory only: the settings file %1 is not in the expected form and no "
+    "copy of it could be kept (%2).  This run leaves the file as it is.";
 
 // The folder beside the program that becomes a model's default source directory.
 struct TModuleFolder {
@@ -25,6 +42,12 @@ constexpr TModuleFolder kModuleFolders[] = {
     {TSetting::TM2FDirectory, "TM2F"},
 };
 static_assert(std::size(kModuleFolders) == kModelCount);
+
+QString Quoted(const QString& path) { return QLatin1Char('\'') + path + QLatin1Char('\''); }
+
+QString FromSystem(const std::string& text) {
+  return DecodeFileName(QByteArray::fromStdString(text));
+}
 
 QString NameOf(TSetting setting) {
   const std::string_view name = DefinitionOf(setting).Name;
@@ -152,16 +175,51 @@ void TSettings::ReadGroup(const TRegistry& registry, const QString& group, Filte
   }
 }
 
+void TSettings::LeaveFileAlone(const QString& notice) {
+  if (m_leftAlone) return;
+  m_leftAlone = true;
+  m_notices.append(notice);
+}
+
+bool TSettings::FileUsable(const TRegistryRead& read) {
+  if (read.Status == TRegistryFile::Unreadable)
+    LeaveFileAlone(QString(kNotReadNotice).arg(read.Reason));
+  else if (read.Status == TRegistryFile::NotRegular)
+    LeaveFileAlone(QString(kLeftAloneNotice).arg(read.Reason));
+  return !m_leftAlone;
+}
+
+bool TSettings::KeepCopyOfFile() {
+  const std::filesystem::path file = FileSystemPath(m_filePath);
+  const QString copy = m_filePath + QDateTime::currentDateTime().toString(kBadCopyStamp);
+  const TFileRead old = ReadWholeFile(file);
+  const TReplaceResult kept = old.Ok() ? ReplaceFile(FileSystemPath(copy), old.Bytes)
+                                       : TReplaceResult{false, false, old.Reason};
+  if (!kept.Written) {
+    LeaveFileAlone(QString(kNoCopyNotice).arg(Quoted(m_filePath), FromSystem(kept.Reason)));
+    return false;
+  }
+  std::error_code ignored;  // the copy is kept even when its mode cannot follow the file's
+  std::filesystem::permissions(FileSystemPath(copy),
+                               std::filesystem::status(file, ignored).permissions(), ignored);
+  m_notices.append(QString(kCopyKeptNotice).arg(Quoted(m_filePath), Quoted(copy)));
+  return true;
+}
+
+QStringList TSettings::TakeNotices() { return std::exchange(m_notices, {}); }
+
 bool TSettings::Load() {
+  if (m_leftAlone) return false;
   TRegistry registry(m_filePath);
-  if (!registry.Read() || !registry.KeyExists(kProductVersion)) return false;
+  const TRegistryRead read = registry.Read();
+  if (!FileUsable(read) || !registry.KeyExists(kProductVersion)) return false;
   ReadGroup(registry, kProductVersion, [](TSetting) { return true; });
   return true;
 }
 
 void TSettings::Migrate(const TSearchRulesMigration& migrateRules) {
   TRegistry registry(m_filePath);
-  registry.Read();
+  if (!m_leftAlone) FileUsable(registry.Read());
   QString customPorts;
   for (const TEarlierVersion& earlier : kEarlierVersions) {
     if (!registry.KeyExists(earlier.Group)) continue;
@@ -180,8 +238,11 @@ void TSettings::Migrate(const TSearchRulesMigration& migrateRules) {
 
 bool TSettings::Save() {
   SetTextList(TSetting::File01, kRecentFileCount, m_recentFiles);
+  if (m_leftAlone) return false;
   TRegistry registry(m_filePath);
-  registry.Read();
+  const TRegistryRead read = registry.Read();
+  if (!FileUsable(read)) return false;
+  if (read.Status == TRegistryFile::Malformed && !KeepCopyOfFile()) return false;
   for (int i = 0; i < kSettingCount; ++i) {
     const auto setting = static_cast<TSetting>(i);
     if (DefinitionOf(setting).Kind == TSettingKind::Text)
@@ -189,7 +250,9 @@ bool TSettings::Save() {
     else
       registry.WriteInteger(kProductVersion, NameOf(setting), m_values[i].Number);
   }
-  if (!registry.Write()) return false;
+  const TRegistryWrite written = registry.Write();
+  if (written.Refused) LeaveFileAlone(QString(kLeftAloneNotice).arg(written.Reason));
+  if (!written.Written) return false;
   m_changed = false;
   return true;
 }

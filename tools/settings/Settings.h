@@ -1,7 +1,9 @@
 #pragma once
 // The settings store: the working copy of the settings, kept in the registry file
 // ($XDG_CONFIG_HOME/KorvaneInc/Zirko.ini, group "2.5.3"), with migration from the groups
-// of earlier versions.
+// of earlier versions. A file that cannot be read, or that is not a regular file (directly or
+// through links), is never written: the settings then live in memory for the run. A file that
+// is not our INI form is copied to Zirko.ini.bad-YYYYMMDD-HHMMSS before it is first replaced.
 
 #include "SettingsTable.h"
 
@@ -16,6 +18,7 @@
 #include <string_view>
 
 class TRegistry;
+struct TRegistryRead;
 
 // Today's search rules from an earlier version's rules and its old "CustomPorts" list; the
 // serial port search list knows how (the store itself knows nothing of ports).
@@ -67,11 +70,13 @@ class TSettings {
 
   // Reads every stored value of the current group, never creating the file; false when the
   // group does not exist. Values that cannot be read as their kind keep their current value.
+  // A file that cannot be read or is not a regular file is left alone from then on.
   bool Load();
   // Takes the settings over from the first earlier group that exists, then has its old
   // "CustomPorts" list turned into search rules and marks the settings changed.
   void Migrate(const TSearchRulesMigration& migrateRules);
-  // Writes all settings into the current group. False when the file cannot be written.
+  // Writes all settings into the current group. False when the file cannot be written or is
+  // left alone.
   bool Save();
   // Save, only when the settings changed.
   bool SaveIfChanged();
@@ -83,6 +88,11 @@ class TSettings {
   // program, when that folder exists.
   void FillDefaultModuleDirectories(const QString& programDirectory);
 
+  // What the user must hear of once about the settings file (not read, left alone, an old
+  // copy kept), in the order it happened; taking them empties the list. The program's start
+  // shows them (and so does its end, after the last save).
+  QStringList TakeNotices();
+
  private:
   struct TValue {
     QString Text;
@@ -92,6 +102,12 @@ class TSettings {
 
   static TValue DefaultValue(TSetting setting);
   void Assign(TSetting setting, TValue value);
+  // A file that must not be written for the rest of the run, and the notice saying so.
+  void LeaveFileAlone(const QString& notice);
+  // False (and the file left alone) when it is unreadable or not a regular file.
+  bool FileUsable(const TRegistryRead& read);
+  // Copies a file that is not our INI form beside it before it is replaced.
+  bool KeepCopyOfFile();
   // Reads the group's values by kind, except the settings the filter rejects.
   template <typename Filter>
   void ReadGroup(const TRegistry& registry, const QString& group, Filter taken);
@@ -100,4 +116,6 @@ class TSettings {
   std::array<TValue, kSettingCount> m_values;
   QStringList m_recentFiles;
   bool m_changed = false;
+  bool m_leftAlone = false;
+  QStringList m_notices;
 };

@@ -64,6 +64,8 @@ TEST(ConsoleOptions, RulesAndMessageAfterClicks) {
        "Com NoPrompts Identify #", "Com NoPrompts Identify", " /COM12 /Identify /NoPrompts"},
       {E, {kEditorTokenize}, 1, "p.tm2", "Tokenize file", "Tokenize", " /Tokenize p.tm2"},
       {E, {kEditorTokenize, kEditorTokenize}, 1, "", "Download Tokenize Identify", "", " "},
+      {E, {kEditorTokenize}, 1, "a\x04" "b\n\t.tm2", "Tokenize file", "Tokenize",
+       " /Tokenize a?b??.tm2"},
       {L, {}, 1, "{file name here}", "Com NoInfo NoPrompts GetInfo ObjectFile", "", ""},
       {L, {kLoaderNoPrompts, kLoaderUpdates, kLoaderCom, kLoaderObjectFile}, 5, "p.obj",
        "Com NoPrompts Updates ObjectFile # file", "Com NoPrompts Updates ObjectFile",
@@ -72,6 +74,8 @@ TEST(ConsoleOptions, RulesAndMessageAfterClicks) {
       {L, {kLoaderCom, kLoaderGetInfo}, 1, "p.obj", "GetInfo ObjectFile", "GetInfo",
        " /GetInfo"},
       {L, {kLoaderNoInfo}, 1, "p.obj", "Com NoInfo ObjectFile", "NoInfo", " /NoInfo"},
+      {L, {kLoaderObjectFile}, 1, "\x01p\r.obj", "Com NoInfo NoPrompts GetInfo ObjectFile file",
+       "ObjectFile", " ?p?.obj"},
       {L, {kLoaderNoPrompts, kLoaderUpdates, kLoaderNoPrompts}, 1, "p.obj",
        "Com NoInfo NoPrompts GetInfo ObjectFile", "", ""},
   };

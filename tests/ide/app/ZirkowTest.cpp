@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "CommFixture.h"
+#include "FileNodes.h"
 #include "QtTempFolder.h"
+#include "XServer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -37,6 +39,27 @@ namespace {
 
 constexpr int kOrphanWaitSteps = 400;  // of 50 ms: a bound, not a measurement
 constexpr int kWindowUnavailableExit = 2;
+constexpr int kNoDisplayExit = 2;
+constexpr int kStillRunning = -2;  // killed at the bound
+constexpr int kKillRounds = 8;      // generations of children left behind by a failed run
+
+// No display for the programs started meanwhile; the test's own comes back afterwards.
+class TNoDisplay {
+ public:
+  TNoDisplay() : m_display(qgetenv("DISPLAY")), m_wayland(qgetenv("WAYLAND_DISPLAY")) {
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+  }
+  ~TNoDisplay() {
+    if (!m_display.isEmpty()) qputenv("DISPLAY", m_display);
+    if (!m_wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", m_wayland);
+  }
+
+ private:
+  const QByteArray m_display;
+  const QByteArray m_wayland;
+};
 
 QByteArray Line(const char* tag, const QString& message) {
   const QByteArray line = "\x01" + QByteArray(tag) + message.toUtf8() + "\r\n";
@@ -48,6 +71,37 @@ struct TRun {
   QByteArray Output;
   QByteArray Errors;
 };
+
+// The process ids whose parent is the given one and whose name is the given one (any name
+// when it is empty).
+QList<pid_t> Children(pid_t parent, const QByteArray& name) {
+  QList<pid_t> found;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numeric = false;
+    const pid_t pid = entry.toInt(&numeric);
+    if (!numeric) continue;
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    const bool named = name.isEmpty() || line.mid(open + 1, close - open - 1) == name;
+    if (named && fields.size() > 1 && fields[1].toInt() == parent) found << pid;
+  }
+  return found;
+}
+
+// Waits (within the bound) for exactly one such child.
+pid_t OneChild(pid_t parent, const QByteArray& name) {
+  for (int step = 0; step < kOrphanWaitSteps; ++step) {
+    const QList<pid_t> found = Children(parent, name);
+    if (found.size() == 1) return found.front();
+    QThread::msleep(50);
+  }
+  return -1;
+}
 
 // Programs run in a temporary folder with their own settings; the test adopts whatever they
 // leave behind, so a master that outlives Zirkow is reaped here.
@@ -64,7 +118,15 @@ class ZirkowProgram : public ::testing::Test {
     qputenv("ZIRKO_MASTER_SCRIPT", QFile::encodeName(Path("script.txt")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  void TearDown() override { EXPECT_TRUE(ReapOrphans()) << "a child of the run is left"; }
+  void TearDown() override {
+    if (ReapOrphans()) return;
+    ADD_FAILURE() << "a child of the run is left";
+    // Each one killed may hand its own children to us.
+    for (int round = 0; round < kKillRounds && !Children(::getpid(), {}).isEmpty(); ++round) {
+      for (const pid_t left : Children(::getpid(), {})) ::kill(left, SIGKILL);
+      ReapOrphans();
+    }
+  }
 
   QString Path(const QString& name) const { return m_folder.FilePath(name); }
   QString Write(const QString& name, const QByteArray& bytes) const {
@@ -76,8 +138,13 @@ class ZirkowProgram : public ::testing::Test {
   TRun Run(const QString& program, const QStringList& arguments) {
     return Finish(Start(program, arguments));
   }
-  // Starts a program in the folder; -1 when it could not start.
   pid_t Start(const QString& program, const QStringList& arguments) {
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments) bytes << argument.toLocal8Bit();
+    return StartWithBytes(program, bytes);
+  }
+  // Starts a program in the folder, its arguments as bytes; -1 when it could not start.
+  pid_t StartWithBytes(const QString& program, const QList<QByteArray>& arguments) {
     const QByteArray out = QFile::encodeName(Path("stdout.txt"));
     const QByteArray err = QFile::encodeName(Path("stderr.txt"));
     const QByteArray folder = QFile::encodeName(m_folder.FolderPath());
@@ -90,7 +157,7 @@ class ZirkowProgram : public ::testing::Test {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    for (const QByteArray& argument : arguments) words.push_back(argument);
     std::vector<char*> argv;
     for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -114,6 +181,31 @@ class ZirkowProgram : public ::testing::Test {
     return run;
   }
   TRun RunZirkow(const QStringList& arguments) { return Run(ZIRKO_TEST_ZIRKOW, arguments); }
+  // Finish, within the bound: a program still running then is killed and reads as
+  // kStillRunning.
+  TRun FinishWithinBound(pid_t child) {
+    for (int step = 0; step < kOrphanWaitSteps; ++step) {
+      int status = 0;
+      if (child <= 0 || ::waitpid(child, &status, WNOHANG) == child) {
+        TRun run = Finish(-1);
+        run.ExitCode = child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+      }
+      QThread::msleep(50);
+    }
+    ::kill(child, SIGKILL);
+    TRun run = Finish(child);
+    run.ExitCode = kStillRunning;
+    return run;
+  }
+  // Waits, within the bound, until the master's log holds the text.
+  bool MasterLogged(const QByteArray& text) const {
+    for (int step = 0; step < kOrphanWaitSteps; ++step) {
+      if (Read(Path("master.log")).contains(text)) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
 
   // Reaps every adopted child; false when one is still running after the bound.
   static bool ReapOrphans() {
@@ -159,6 +251,31 @@ TEST_F(ZirkowProgram, TokenizeSingleFiles) {
     EXPECT_EQ(run.Output, c.Expected) << c.File;
   }
   EXPECT_EQ(Read(Path("port.tm2")), "'{$ZIRKO TM2}\r\n'{$PORT COM77}\r\nEND\r\n");
+}
+
+// Any bytes a file name holds: control characters never reach a result line ("?" stands for
+// each), and a name that is not UTF-8 still names its file.
+TEST_F(ZirkowProgram, FileNamesOfAnyBytes) {
+  const struct {
+    QByteArray Name;
+    const char* Shown;
+  } cases[] = {
+      {"new\nline.tm2", "new?line.tm2"},
+      {"cr\rtab\t.tm2", "cr?tab?.tm2"},
+      {"eot\x04soh\x01.tm2", "eot?soh?.tm2"},
+      {"bad\xff\xfe.tm2", "bad??.tm2"},
+  };
+  for (const auto& c : cases) {
+    m_folder.TTempFolder::Write(c.Name.toStdString(), "'{$ZIRKO TM2}\r\nEND\r\n");
+    const TRun run = Finish(StartWithBytes(ZIRKO_TEST_ZIRKOW, {"/Tokenize", c.Name}));
+    EXPECT_EQ(run.Output, Line("INF:", "551-PROGRAM=0:" + Path(c.Shown) +
+                                           " STATUS=Tokenize Successful") +
+                              Line("EVT:", "401-File(s) Tokenized Successfully."))
+        << c.Shown;
+  }
+  const TRun missing =
+      Finish(StartWithBytes(ZIRKO_TEST_ZIRKOW, {"/Tokenize", "gone\x01\r\n\x7f.tm2"}));
+  EXPECT_EQ(missing.Output, Line("ERR:", "051-File not found: 'gone????.tm2'."));
 }
 
 TEST_F(ZirkowProgram, TokenizeProjects) {
@@ -222,6 +339,72 @@ TEST_F(ZirkowProgram, ParseFailuresHelpAndTheMissingWindow) {
   EXPECT_TRUE(interactive.Errors.contains("window is not available")) << interactive.Errors.data();
 }
 
+// Whatever stands in the settings file's place, a run works on and damages nothing: a link
+// to a FIFO stays a link to a FIFO, an unreadable file keeps its bytes, a file that is not in
+// our form is copied before it is replaced. Each says so in one line on standard error.
+TEST_F(ZirkowProgram, TheSettingsFileIsNeverDamaged) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  const QString folder = Path("config/KorvaneInc");
+  const QString ini = folder + "/Zirko.ini";
+  const QByteArray tokenized = Line("INF:", "551-PROGRAM=0:" + Path("blink.tm2") +
+                                               " STATUS=Tokenize Successful") +
+                               Line("EVT:", "401-File(s) Tokenized Successfully.");
+  const auto freshFolder = [&] {
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+  };
+
+  freshFolder();
+  ASSERT_TRUE(test::MakeFifo(Path("fifo").toStdString()));
+  ASSERT_TRUE(QFile::link(Path("fifo"), ini));
+  TRun run = RunZirkow({"/Tokenize", "blink.tm2"});
+  EXPECT_EQ(run.Output, tokenized);
+  EXPECT_EQ(run.Errors.count("Zirkow: Settings kept in memory only: '" +
+                             QFile::encodeName(ini) + "' is a link to '" +
+                             QFile::encodeName(Path("fifo")) +
+                             "', which is a FIFO, not a regular file.  This run leaves the file "
+                             "as it is.\n"),
+            1)
+      << run.Errors.data();
+  EXPECT_EQ(test::NodeType(ini.toStdString()), S_IFLNK);
+  EXPECT_EQ(test::NodeType(Path("fifo").toStdString()), S_IFIFO);
+
+  freshFolder();
+  QByteArray noise(4096, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+  Write("config/KorvaneInc/Zirko.ini", noise);
+  run = RunZirkow({"/Tokenize", "blink.tm2"});
+  EXPECT_EQ(run.Output, tokenized);
+  const QStringList copies = QDir(folder).entryList({"Zirko.ini.bad-*"}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(Read(folder + "/" + copies.front()), noise);
+  EXPECT_EQ(run.Errors.count("Zirkow: The settings file '" + QFile::encodeName(ini) +
+                             "' was not in the expected form; its old contents are kept in '" +
+                             QFile::encodeName(folder + "/" + copies.front()) + "'.\n"),
+            1)
+      << run.Errors.data();
+
+  // Left by a run as root: this user may not read it.
+  freshFolder();
+  const QByteArray stored = "[2.5.3]\nFtSize=16\n";
+  Write("config/KorvaneInc/Zirko.ini", stored);
+  ASSERT_TRUE(QFile::setPermissions(ini, QFile::WriteOwner));
+  for (const QString& open : {m_folder.FolderPath(), Path("config"), folder})
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+  run = ::geteuid() == 0 ? Run("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534",
+                                                     "--clear-groups", ZIRKO_TEST_ZIRKOW,
+                                                     "/Tokenize", "blink.tm2"})
+                         : RunZirkow({"/Tokenize", "blink.tm2"});
+  EXPECT_EQ(run.Output, tokenized);
+  EXPECT_EQ(run.Errors.count("Zirkow: Settings not read: '" + QFile::encodeName(ini) +
+                             "' cannot be read: Permission denied.  This run uses the default "
+                             "settings and leaves the file as it is.\n"),
+            1)
+      << run.Errors.data();
+  EXPECT_EQ(Read(ini), stored);
+  EXPECT_EQ(QDir(folder).entryList({"Zirko.ini*"}, QDir::Files), QStringList{"Zirko.ini"});
+}
+
 // A display named in the environment that nobody can reach (a stale DISPLAY in a script)
 // leaves batch mode to run without one, as it would with none named.
 TEST_F(ZirkowProgram, UnreachableDisplayDoesNotStopBatchMode) {
@@ -259,6 +442,48 @@ TEST_F(ZirkowProgram, PipeModeUnderAScriptedMaster) {
             "Mode.^M\n^D\n= EOT\n"
             "> /Tokenize blink.tm2\n\n= broken pipe\n"
             "end\n");
+}
+
+// Whatever bytes a command holds and however long it is, it gets exactly one reply, about
+// itself, its lines framed by SOH and the reply ended by its one EOT.
+TEST_F(ZirkowProgram, EveryPipeCommandGetsOneWellFramedReplyOfItsOwn) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  m_folder.TTempFolder::Write("bad\xff\xfe.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  Write("script.txt", "/Tokenize a\\x04b.tm2\n/Tokenize a\\x01b.tm2\n/Tokenize a\\x0db.tm2\n"
+                      "/Tokenize a\\x0ab.tm2\n/Tokenize bad\\xff\\xfe.tm2\n"
+                      "#long 1024\n#long 1025\n#long 102400\n/Tokenize blink.tm2\n");
+  EXPECT_EQ(RunZirkow({"/Pipe", ZIRKO_TEST_PIPE_MASTER}).ExitCode, 0);
+  ASSERT_TRUE(ReapOrphans());
+  const auto tokenized = [&](const QString& file) {
+    return Line("INF:", "551-PROGRAM=0:" + Path(file) + " STATUS=Tokenize Successful") +
+           Line("EVT:", "401-File(s) Tokenized Successfully.");
+  };
+  // The line buffer holds 1016 bytes of a message.
+  const QString longName = "051-File not found: '" + QString(1010, 'a') + ".tm2'.";
+  const QByteArray tooLong = Line("ERR:", "008-Command too long.  A pipe command holds at "
+                                          "most 1024 bytes.");
+  const struct {
+    QByteArray Command;  // as the log shows it
+    QByteArray Reply;
+  } replies[] = {
+      {"/Tokenize a^Db.tm2", Line("ERR:", "051-File not found: 'a?b.tm2'.")},
+      {"/Tokenize a^Ab.tm2", Line("ERR:", "051-File not found: 'a?b.tm2'.")},
+      {"/Tokenize a^Mb.tm2", Line("ERR:", "051-File not found: 'a'.")},
+      {"/Tokenize a^Jb.tm2", Line("ERR:", "051-File not found: 'a'.")},
+      {"/Tokenize bad\xff\xfe.tm2", tokenized("bad??.tm2")},
+      {"(1024 bytes)", Line("ERR:", longName.left(1016))},
+      {"(1025 bytes)", tooLong},
+      {"(102400 bytes)", tooLong},
+      {"/Tokenize blink.tm2", tokenized("blink.tm2")},
+  };
+  QByteArray expected = "arguments 0, input pipe, output pipe, extra handles none\n";
+  for (const auto& reply : replies) {
+    EXPECT_EQ(reply.Reply.count('\x04'), 1) << reply.Command.data();
+    expected += "> " + reply.Command + "\n" +
+                QByteArray(reply.Reply).replace('\x01', "^A").replace('\x04', "^D")
+                    .replace('\r', "^M") + "\n= EOT\n";
+  }
+  EXPECT_EQ(Read(Path("master.log")), expected + "end\n");
 }
 
 TEST_F(ZirkowProgram, PipeModeEndsWhenTheMasterStops) {
@@ -522,37 +747,12 @@ TEST_F(ZirkowModules, EachPipeReplyEndsAtItsOwnEotLine) {
   EXPECT_EQ(Read(Path("master.log")), expected + "end\n");
 }
 
-// The process ids whose parent is the given one and whose name is the given one.
-QList<pid_t> Children(pid_t parent, const QByteArray& name) {
-  QList<pid_t> found;
-  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    bool numeric = false;
-    const pid_t pid = entry.toInt(&numeric);
-    if (!numeric) continue;
-    QFile stat("/proc/" + entry + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readAll();
-    const qsizetype open = line.indexOf('(');
-    const qsizetype close = line.lastIndexOf(')');
-    if (open < 0 || close < open) continue;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    const bool named = line.mid(open + 1, close - open - 1) == name;
-    if (named && fields.size() > 1 && fields[1].toInt() == parent) found << pid;
-  }
-  return found;
-}
-
-// Waits (within the bound) for exactly one such child.
-pid_t OneChild(pid_t parent, const QByteArray& name) {
-  for (int step = 0; step < kOrphanWaitSteps; ++step) {
-    const QList<pid_t> found = Children(parent, name);
-    if (found.size() == 1) return found.front();
-    QThread::msleep(50);
-  }
-  return -1;
-}
-
+// On a display of the test's own.
 TEST_F(ZirkowProgram, ConsoleStartedByHandStartsTheEditorWhichStartsAConnectedConsole) {
+  const test::TXServer server;
+  ASSERT_FALSE(server.Display().isEmpty()) << "Xvfb did not start";
+  const TNoDisplay none;
+  qputenv("DISPLAY", server.Display());
   ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("Zirkow")));
   const TRun console = Run(ZIRKO_TEST_EDITOR_CONSOLE, {});
   EXPECT_EQ(console.ExitCode, 0) << console.Errors.data();
@@ -573,6 +773,72 @@ TEST_F(ZirkowProgram, ConsoleStartedByHandStartsTheEditorWhichStartsAConnectedCo
   EXPECT_EQ(commandLine.readAll().count('\0'), 1) << "started without arguments";
   // Ending the console breaks the pipes; the editor ends in turn.
   ::kill(connected, SIGTERM);
+  EXPECT_EQ(FinishWithinBound(editor).ExitCode, 0);
+}
+
+// Without a display a console starts nothing and says so in one line; Zirkow, whose console
+// cannot show, ends with it.
+TEST_F(ZirkowProgram, ConsolesWithoutADisplayStartNothing) {
+  ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("Zirkow")));
+  ASSERT_TRUE(QFile::link(ZIRKO_TEST_ZIRKOW, Path("ZirkoLoader")));  // the loader's stand-in
+  const TNoDisplay none;
+  const auto refusal = [](const char* console) {
+    return QByteArray(console) + ": no display to show the window on; set DISPLAY or "
+                                 "WAYLAND_DISPLAY.\n";
+  };
+  const struct {
+    const char* Program;
+    const char* Name;
+  } consoles[] = {{ZIRKO_TEST_EDITOR_CONSOLE, "EditorConsole"},
+                  {ZIRKO_TEST_LOADER_CONSOLE, "LoaderConsole"}};
+  for (const auto& console : consoles) {
+    const TRun run = FinishWithinBound(Start(console.Program, {}));
+    EXPECT_EQ(run.ExitCode, kNoDisplayExit) << console.Name;
+    EXPECT_EQ(run.Errors.count(refusal(console.Name)), 1) << run.Errors.data();
+    EXPECT_EQ(Children(::getpid(), {}), QList<pid_t>{}) << console.Name << " started nothing";
+  }
+  const TRun piped =
+      FinishWithinBound(Start(ZIRKO_TEST_ZIRKOW, {"/Pipe", ZIRKO_TEST_EDITOR_CONSOLE}));
+  EXPECT_EQ(piped.ExitCode, 0);
+  EXPECT_EQ(piped.Errors.count(refusal("EditorConsole")), 1) << piped.Errors.data();
+}
+
+// Zirkow in pipe mode ends with its master however the master ends (right after a reply,
+// one that ends Zirkow too, or killed), and with its own parent.
+TEST_F(ZirkowProgram, PipeModeEndsWithItsMasterOrItsParent) {
+  Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
+  const struct {
+    const char* Script;
+    bool Killed;
+  } masters[] = {
+      {"/Tokenize blink.tm2\n#exit\n", false},
+      {"/Help\n#exit\n", false},
+      {"/Tokenize blink.tm2\n#wait\n", true},
+  };
+  for (const auto& master : masters) {
+    QFile::remove(Path("master.log"));
+    Write("script.txt", master.Script);
+    const pid_t zirkow = Start(ZIRKO_TEST_ZIRKOW, {"/Pipe", ZIRKO_TEST_PIPE_MASTER});
+    if (master.Killed) {
+      ASSERT_TRUE(MasterLogged("= EOT\n"));
+      const pid_t child = OneChild(zirkow, {});
+      ASSERT_GT(child, 0);
+      ::kill(child, SIGKILL);
+    }
+    EXPECT_EQ(FinishWithinBound(zirkow).ExitCode, 0) << master.Script;
+    EXPECT_TRUE(ReapOrphans()) << master.Script;
+  }
+
+  QFile::remove(Path("master.log"));
+  Write("script.txt", "/Tokenize blink.tm2\n#wait\n");
+  const pid_t parent = Start("/bin/sh", {"-c", "\"$0\" /Pipe \"$1\"; exit 0", ZIRKO_TEST_ZIRKOW,
+                                         ZIRKO_TEST_PIPE_MASTER});
+  ASSERT_TRUE(MasterLogged("= EOT\n"));
+  ::kill(parent, SIGKILL);
+  Finish(parent);
+  EXPECT_TRUE(ReapOrphans()) << "Zirkow and its master end with Zirkow's parent";
+  const QByteArray log = Read(Path("master.log"));
+  EXPECT_TRUE(log.endsWith("= EOT\nend\n")) << log.data();
 }
 
 }  // namespace

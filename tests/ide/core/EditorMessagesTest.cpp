@@ -27,6 +27,8 @@ TEST(EditorMessagesTest, ArgumentsGoInAllAtOnce) {
       {EditorMessage(TEditorMessage::NoModuleFound), "302-No BASIC Zirkos found."},
       {EditorMessage(TEditorMessage::ProgramNotFound, QString("/tmp/%2.tma")),
        "214-Program \"/tmp/%2.tma\" not found."},
+      {EditorMessage(TEditorMessage::ProgramTokenized, QString("0"), QString("/a\x04\r\nb.tm2")),
+       "551-PROGRAM=0:/a???b.tm2 STATUS=Tokenize Successful"},
       {EditorMessage(TEditorMessage::PortChanged, QString("%2"), QString("COM3")),
        "556-The PORT directive in line %2 has been modified to force this code to download "
        "only on COM3."},

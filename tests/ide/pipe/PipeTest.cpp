@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <ostream>
+#include <thread>
 
 // Readable failure output.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -65,6 +66,29 @@ TEST(PipeIo, ReadsAtMostOneMessageUpToItsZeroByte) {
   const TPipeRead ended = ReadPipe(pipe.ends[0]);
   EXPECT_FALSE(ended.Ok());
   EXPECT_EQ(ended.Error, EPIPE);
+}
+
+// A command is one write of at most 1024 bytes; a longer one is dropped whole, however the
+// pipe hands it over, and the next write is the next command.
+TEST(PipeIo, ACommandTooLongIsDroppedWhole) {
+  const struct {
+    qsizetype Bytes;
+    bool TooLong;
+  } cases[] = {{1023, false}, {1024, false}, {1025, true}, {100 * 1024, true}};
+  for (const auto& c : cases) {
+    Pipe pipe;
+    const QByteArray command = "/Tokenize " + QByteArray(c.Bytes - 10, 'x');
+    std::thread master([&] { WritePipe(pipe.ends[1], command); });
+    const TPipeRead read = ReadCommand(pipe.ends[0]);
+    master.join();
+    EXPECT_TRUE(read.Ok()) << c.Bytes;
+    EXPECT_EQ(read.TooLong, c.TooLong) << c.Bytes;
+    EXPECT_EQ(read.Text, c.TooLong ? QByteArray() : command) << c.Bytes;
+    ASSERT_EQ(WritePipe(pipe.ends[1], "/Tokenize next.tm2"), 0);
+    EXPECT_EQ(ReadCommand(pipe.ends[0]).Text, "/Tokenize next.tm2") << c.Bytes;
+  }
+  EXPECT_EQ(SplitCommandWords("/Tokenize bad\xff\xfe.tm2").last(),
+            QString("bad") + QChar(0xDCFF) + QChar(0xDCFE) + ".tm2");
 }
 
 TEST(PipeIo, MissingOrAbandonedPipeIsBroken) {
@@ -149,13 +173,15 @@ TEST_F(PipeMaster, MasterGetsThePipesAloneAndCommandsComeOnePerMessage) {
   EXPECT_TRUE(writer.Redirected());
 
   QList<QStringList> received;
-  RunPipeCommands(start.Link.CommandHandle(), [&](const QStringList& words) {
+  const auto handle = [&](const QStringList& words) {
     received << words;
     for (const QString& word : words)
       writer.WriteResultLine(TResultTag::Information, "551-" + word);
     writer.WriteResultLine(TResultTag::Event, QString("401-Done."));
     return true;
-  });
+  };
+  RunPipeCommands(start.Link.CommandHandle(), handle,
+                  [] { ADD_FAILURE() << "no command is too long"; });
   start.Link.Close();
   WaitForMaster(master);
   EXPECT_EQ(received, (QList<QStringList>{{"/Tokenize", "a.tm2"}, {"/Identify"}}));
@@ -174,7 +200,9 @@ TEST_F(PipeMaster, BlankCommandEndsTheLoopWithoutReply) {
   ASSERT_EQ(start.Failure, TPipeStartFailure::None);
   const pid_t master = start.Link.Master();
   int handled = 0;
-  RunPipeCommands(start.Link.CommandHandle(), [&](const QStringList&) { return ++handled > 0; });
+  RunPipeCommands(
+      start.Link.CommandHandle(), [&](const QStringList&) { return ++handled > 0; },
+      [&] { ++handled; });
   start.Link.Close();
   EXPECT_EQ(handled, 0);
   WaitForMaster(master);

@@ -1,7 +1,12 @@
 // A pipe master for tests: started by the driven program with the pipes as its standard
-// handles, it sends the lines of $ZIRKO_MASTER_SCRIPT one command each, reads each reply up to
-// its EOT, and writes what it saw to $ZIRKO_MASTER_LOG. A line "#close" stops sending; the
-// master then closes its standard output and reads until the driven program ends.
+// handles, it sends the lines of $ZIRKO_MASTER_SCRIPT one command each ("\t" and "\xHH" stand
+// for their bytes), reads each reply up to its EOT, and writes what it saw to
+// $ZIRKO_MASTER_LOG. Other lines:
+//   #long N   sends one command of N bytes, "/Tokenize aaa...a.tm2";
+//   #close    stops sending: the master closes its standard output and reads until the driven
+//             program ends;
+//   #wait     stops sending and reads until the driven program ends, its output still open;
+//   #exit     ends the master at once.
 
 #include "pipe/PipeIo.h"
 
@@ -28,6 +33,33 @@ QByteArray Visible(QByteArray bytes) {
   return bytes.replace('\x01', "^A").replace('\x04', "^D").replace('\r', "^M");
 }
 
+// A script line's bytes: "\t" is a tab, "\xHH" the byte HH.
+QByteArray Unescaped(const QByteArray& line) {
+  QByteArray bytes;
+  for (qsizetype at = 0; at < line.size(); ++at) {
+    if (line.mid(at, 2) == "\\t") {
+      bytes += '\t';
+      ++at;
+    } else if (line.mid(at, 2) == "\\x" && at + 3 < line.size()) {
+      bytes += static_cast<char>(line.mid(at + 2, 2).toInt(nullptr, 16));
+      at += 3;
+    } else {
+      bytes += line[at];
+    }
+  }
+  return bytes;
+}
+
+QByteArray LongCommand(qsizetype bytes) {
+  return "/Tokenize " + QByteArray(bytes - 14, 'a') + ".tm2";
+}
+
+void ReadUntilTheDrivenProgramEnds() {
+  while (ReadPipe(STDIN_FILENO).Ok()) {
+  }
+  Log("end");
+}
+
 QByteArray HandleKind(int handle) {
   struct stat info{};
   if (::fstat(handle, &info) != 0) return "closed";
@@ -49,8 +81,8 @@ QByteArray ExtraHandles() {
 }
 
 // A driven program that has gone shows as a broken pipe, whether the write or the read fails.
-void SendCommand(const QByteArray& command) {
-  Log("> " + Visible(command));
+void SendCommand(const QByteArray& command, const QByteArray& shown) {
+  Log("> " + shown);
   QByteArray reply;
   int end = WritePipe(STDOUT_FILENO, command);
   if (end == 0) end = ReadReply(STDIN_FILENO, [&](const QByteArray& chunk) { reply += chunk; });
@@ -69,14 +101,22 @@ int main(int argc, char**) {
 
   QFile script(QFile::decodeName(std::getenv("ZIRKO_MASTER_SCRIPT")));
   if (!script.open(QIODevice::ReadOnly)) return 3;
-  for (QByteArray line : script.readAll().split('\n')) {
+  for (const QByteArray& line : script.readAll().split('\n')) {
     if (line == "#close") break;
-    if (line.isEmpty()) continue;
-    SendCommand(line.replace("\\t", "\t"));
+    if (line == "#exit") return 0;
+    if (line == "#wait") {
+      ReadUntilTheDrivenProgramEnds();
+      return 0;
+    }
+    if (line.startsWith("#long ")) {
+      const qsizetype bytes = line.mid(6).toLongLong();
+      SendCommand(LongCommand(bytes), "(" + QByteArray::number(bytes) + " bytes)");
+    } else if (!line.isEmpty()) {
+      const QByteArray command = Unescaped(line);
+      SendCommand(command, Visible(command).replace('\n', "^J"));
+    }
   }
   ::close(STDOUT_FILENO);
-  while (ReadPipe(STDIN_FILENO).Ok()) {
-  }
-  Log("end");
+  ReadUntilTheDrivenProgramEnds();
   return 0;
 }

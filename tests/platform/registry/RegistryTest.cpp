@@ -36,10 +36,10 @@ TEST_F(RegistryTest, ValuesRoundTripThroughTheFile) {
   registry.WriteInteger("2.5.3", "Max", INT32_MAX);
   registry.WriteInteger("2.5.3/Sub", "Inner", 7);
   registry.WriteText("", "TopLevel", "top");
-  ASSERT_TRUE(registry.Write());
+  ASSERT_TRUE(registry.Write().Written);
 
   TRegistry reread(Path());
-  ASSERT_TRUE(reread.Read());
+  ASSERT_EQ(reread.Read().Status, TRegistryFile::Read) << "what we write reads as our form";
   for (int i = 0; i < texts.size(); ++i)
     EXPECT_EQ(reread.ReadText("2.5.3", QString("Text%1").arg(i)), texts[i]) << i;
   EXPECT_EQ(reread.ReadInteger("2.5.3", "Min"), INT32_MIN);
@@ -52,7 +52,7 @@ TEST_F(RegistryTest, ValuesRoundTripThroughTheFile) {
 
 TEST_F(RegistryTest, ReadingNeverCreatesTheFile) {
   TRegistry registry(Path());
-  EXPECT_FALSE(registry.Read());
+  EXPECT_EQ(registry.Read().Status, TRegistryFile::Missing);
   EXPECT_FALSE(QFile::exists(Path()));
   EXPECT_FALSE(QDir(m_dir.filePath("KorvaneInc")).exists());
   EXPECT_FALSE(registry.KeyExists("2.5.3"));
@@ -98,48 +98,57 @@ TEST_F(RegistryTest, HandWrittenValuesReadByKind) {
   for (const Case& c : cases) {
     WriteFile(QByteArray("[2.5.3]\n") + c.line + "\n");
     TRegistry registry(Path());
-    ASSERT_TRUE(registry.Read()) << c.line;
+    ASSERT_TRUE(registry.Read().Loaded()) << c.line;
     EXPECT_EQ(registry.ReadInteger("2.5.3", "V"), c.integer) << c.line;
     EXPECT_EQ(registry.ReadText("2.5.3", "V"), c.text) << c.line;
   }
 }
 
+// Damaged files read as far as they go; those that are not our form say so.
 TEST_F(RegistryTest, DamagedFilesReadWhatIsReadable) {
   QByteArray noise(64 * 1024, '\0');
   QRandomGenerator generator(7);
   for (char& byte : noise) byte = static_cast<char>(generator.bounded(256));
-  const QByteArray inputs[] = {
-      noise,
-      QByteArray(5000, '['),
-      QByteArray("[2.5.3\nFtSize=12\n"),
-      QByteArray("\xff\xfe[2.5.3]\r\nno equals sign\r\n=\r\n\"unterminated=\r\nTabs=1\r\n"),
-      QByteArray("[2.5.3]\nFtSize=\"\\x\\u12\\") + QByteArray(200000, 'x'),
-      QByteArray("[2.5.3]\nA\0B=1\nFtSize=12\n", 24),
+  const struct {
+    QByteArray Bytes;
+    TRegistryFile Status;
+  } inputs[] = {
+      {noise, TRegistryFile::Malformed},
+      {QByteArray(5000, '['), TRegistryFile::Malformed},
+      {"[2.5.3\nFtSize=12\n", TRegistryFile::Malformed},
+      {"\xff\xfe[2.5.3]\r\nno equals sign\r\n=\r\n\"unterminated=\r\nTabs=1\r\n",
+       TRegistryFile::Malformed},
+      {"[2.5.3]\nFtSize=caf\xe9\n", TRegistryFile::Malformed},
+      {QByteArray("[2.5.3]\nFtSize=\"\\x\\u12\\") + QByteArray(200000, 'x'),
+       TRegistryFile::Read},
+      {QByteArray("[2.5.3]\nA\0B=1\nFtSize=12\n", 24), TRegistryFile::Read},
   };
-  for (const QByteArray& input : inputs) {
-    WriteFile(input);
+  for (const auto& input : inputs) {
+    WriteFile(input.Bytes);
     TRegistry registry(Path());
-    EXPECT_TRUE(registry.Read());
+    EXPECT_EQ(registry.Read().Status, input.Status) << input.Bytes.left(40).toHex().data();
     (void)registry.ReadText("2.5.3", "FtSize");
     (void)registry.ReadInteger("2.5.3", "FtSize");
-    EXPECT_TRUE(registry.Write());
-    EXPECT_TRUE(TRegistry(Path()).Read());
+    EXPECT_TRUE(registry.Write().Written);
+    EXPECT_EQ(TRegistry(Path()).Read().Status, TRegistryFile::Read);
   }
   WriteFile("[2.5.3]\r\nno equals sign\r\nTabs=1\r\n");
   TRegistry registry(Path());
-  ASSERT_TRUE(registry.Read());
+  ASSERT_EQ(registry.Read().Status, TRegistryFile::Malformed);
   EXPECT_EQ(registry.ReadInteger("2.5.3", "Tabs"), 1);
+  WriteFile("; hand-written\r\n[2.5.3]\r\n  Tabs = 1 \r\n\r\n");
+  EXPECT_EQ(registry.Read().Status, TRegistryFile::Read);
 }
 
 TEST_F(RegistryTest, WriteReplacesTheFileWhole) {
   WriteFile("[Other]\nKept=1\n[2.5.3]\nOld=1\n");
   TRegistry registry(Path());
-  ASSERT_TRUE(registry.Read());
+  ASSERT_TRUE(registry.Read().Loaded());
   registry.DeleteKey("2.5.3");
   registry.WriteText("2.5.3", "New", "2");
-  ASSERT_TRUE(registry.Write());
+  ASSERT_TRUE(registry.Write().Written);
   TRegistry reread(Path());
-  ASSERT_TRUE(reread.Read());
+  ASSERT_TRUE(reread.Read().Loaded());
   EXPECT_EQ(reread.ReadInteger("Other", "Kept"), 1);
   EXPECT_FALSE(reread.ValueExists("2.5.3", "Old"));
   EXPECT_EQ(reread.ReadText("2.5.3", "New"), "2");
@@ -154,19 +163,23 @@ TEST_F(RegistryTest, WriteThroughALinkReplacesTheLinkedFile) {
   ASSERT_TRUE(QFile::link("../dotfiles/Zirko.ini", Path()));
   TRegistry registry(Path());
   registry.WriteText("2.5.3", "FtSize", "12");
-  ASSERT_TRUE(registry.Write());
+  ASSERT_TRUE(registry.Write().Written);
   EXPECT_TRUE(QFileInfo(Path()).isSymLink());
   TRegistry reread(linked);
-  ASSERT_TRUE(reread.Read());
+  ASSERT_TRUE(reread.Read().Loaded());
   EXPECT_EQ(reread.ReadText("2.5.3", "FtSize"), "12");
 }
 
 TEST_F(RegistryTest, FailedWriteLeavesNothingBehind) {
-  // The target is a directory, so the final rename fails.
+  // A directory in the file's place is never replaced.
   ASSERT_TRUE(QDir().mkpath(Path()));
   TRegistry registry(Path());
+  EXPECT_EQ(registry.Read().Status, TRegistryFile::NotRegular);
   registry.WriteText("2.5.3", "FtSize", "10");
-  EXPECT_FALSE(registry.Write());
+  const TRegistryWrite refused = registry.Write();
+  EXPECT_FALSE(refused.Written);
+  EXPECT_TRUE(refused.Refused);
+  EXPECT_EQ(refused.Reason, "'" + Path() + "' is a directory, not a regular file");
   EXPECT_EQ(QDir(m_dir.filePath("KorvaneInc")).entryList(QDir::Files), QStringList{});
 
   // The directory cannot be created below a regular file.
@@ -174,7 +187,7 @@ TEST_F(RegistryTest, FailedWriteLeavesNothingBehind) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   TRegistry below(m_dir.filePath("blocker/Zirko.ini"));
   below.WriteText("2.5.3", "FtSize", "10");
-  EXPECT_FALSE(below.Write());
+  EXPECT_FALSE(below.Write().Written);
 }
 
 TEST(XdgDirsTest, AbsoluteVariablesWinRelativeOnesAreIgnored) {

@@ -4,15 +4,20 @@
 #include "registry/Registry.h"
 #include "portlist/RulesMigration.h"
 
+#include "FileNodes.h"
+#include "Unprivileged.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +40,11 @@ class SettingsTest : public ::testing::Test {
 
   QString IniPath() const { return m_home.filePath("config/KorvaneInc/Zirko.ini"); }
   QString ProgramDir() const { return m_home.filePath("bin"); }
+
+  static QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+  }
 
   void WriteIni(const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(IniPath()).absolutePath());
@@ -175,7 +185,7 @@ TEST_F(SettingsTest, FirstStartOnACleanSystem) {
   EXPECT_TRUE(settings.RecentFiles().isEmpty());
 
   TRegistry registry(IniPath());
-  ASSERT_TRUE(registry.Read());
+  ASSERT_TRUE(registry.Read().Loaded());
   EXPECT_EQ(registry.ValueNames(kProductVersion).size(), kSettingCount);
   EXPECT_EQ(registry.ReadText(kProductVersion, "SerialSearchRules"), kNormalisedFirstRules);
   EXPECT_EQ(registry.ReadText(kProductVersion, "FtSize"), "10");
@@ -196,7 +206,7 @@ TEST_F(SettingsTest, MigratesFromVersion20WithCustomPorts) {
   old.WriteText("2.0", "TM2Directory", "C:\\Old");
   old.WriteText("2.0", "EditorPos", "0010,0020,0800,0600,0002");
   old.WriteInteger("2.0", "CheckAssoc", 0);
-  ASSERT_TRUE(old.Write());
+  ASSERT_TRUE(old.Write().Written);
 
   TSettings settings;
   settings.Start(ProgramDir(), &MigratedSearchRules);
@@ -209,7 +219,7 @@ TEST_F(SettingsTest, MigratesFromVersion20WithCustomPorts) {
   EXPECT_TRUE(settings.Boolean(TSetting::CheckAssoc));
 
   TRegistry saved(IniPath());
-  ASSERT_TRUE(saved.Read());
+  ASSERT_TRUE(saved.Read().Loaded());
   EXPECT_TRUE(saved.KeyExists(kProductVersion));
   EXPECT_EQ(saved.ReadText("2.0", "CustomPorts"), "COM1,COM4");
   EXPECT_FALSE(saved.ValueExists(kProductVersion, "CustomPorts"));
@@ -220,7 +230,7 @@ TEST_F(SettingsTest, MigratesFromVersion132KeepingTheFontSize) {
   old.WriteText("1.32", "FtSize", "14");
   old.WriteText("1.32", "CustomPorts", "com3, COM12,");
   old.WriteInteger("1.32", "ShowTips", 0);
-  ASSERT_TRUE(old.Write());
+  ASSERT_TRUE(old.Write().Written);
 
   TSettings settings;
   settings.Start(ProgramDir(), &MigratedSearchRules);
@@ -259,7 +269,7 @@ TEST_F(SettingsTest, MigrationTakesOverEachEarlierVersionExceptItsOldForms) {
     QFile::remove(IniPath());
     TRegistry old(IniPath());
     WriteNonDefaults(old, c.group);
-    ASSERT_TRUE(old.Write());
+    ASSERT_TRUE(old.Write().Written);
     TSettings settings;
     settings.Migrate(&MigratedSearchRules);
     EXPECT_TRUE(settings.Changed());
@@ -274,7 +284,7 @@ TEST_F(SettingsTest, MigrationUsesTheNewestEarlierVersionOnly) {
   old.WriteText("2.4", "DownloadMode", "All");
   old.WriteText("2.4", "CustomPorts", "COM9");
   old.WriteText("2.2", "CustomPorts", "COM7");
-  ASSERT_TRUE(old.Write());
+  ASSERT_TRUE(old.Write().Written);
   TSettings settings;
   settings.Migrate(&MigratedSearchRules);
   EXPECT_EQ(settings.Text(TSetting::DownloadMode), "All");
@@ -301,16 +311,116 @@ TEST_F(SettingsTest, DamagedValuesKeepTheirDefaults) {
   EXPECT_FALSE(settings.Changed());
 }
 
-TEST_F(SettingsTest, AnUnreadableFileStartsWithDefaultsAndIsReplaced) {
+// Bytes that are not our INI form (random bytes, another program's file) are copied aside
+// before the first save replaces them, and the user hears where the copy is.
+TEST_F(SettingsTest, AFileNotInOurFormIsCopiedBeforeItIsReplaced) {
   QByteArray noise(4096, '\0');
   for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
   WriteIni(noise);
+  ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::WriteOwner));
   TSettings settings;
   settings.Start(ProgramDir(), &MigratedSearchRules);
   EXPECT_EQ(settings.Text(TSetting::FtSize), "10");
   EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
+  const QDir folder = QFileInfo(IniPath()).dir();
+  const QStringList copies = folder.entryList({"Zirko.ini.bad-*"}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  const QString copy = folder.filePath(copies.front());
+  const QRegularExpression stamped("^Zirko\\.ini\\.bad-\\d{8}-\\d{6}$");
+  EXPECT_TRUE(stamped.match(copies.front()).hasMatch()) << copies.front().toStdString();
+  EXPECT_EQ(ReadFile(copy), noise);
+  EXPECT_EQ(test::Permissions(copy.toStdString()), 0600u);
+  EXPECT_EQ(settings.TakeNotices(),
+            QStringList{"The settings file '" + IniPath() + "' was not in the expected form; "
+                        "its old contents are kept in '" + copy + "'."});
+  EXPECT_TRUE(settings.TakeNotices().isEmpty());
   TSettings reread;
   EXPECT_TRUE(reread.Load());
+  settings.SetText(TSetting::FtSize, "12");
+  EXPECT_TRUE(settings.Save());
+  EXPECT_EQ(folder.entryList({"Zirko.ini.bad-*"}, QDir::Files), copies) << "one copy";
+  EXPECT_TRUE(settings.TakeNotices().isEmpty());
+}
+
+// A FIFO, socket or directory in the file's place, or a link to one (a device goes the same
+// way), is never opened or written: the settings live in memory and the user hears it once.
+TEST_F(SettingsTest, AFileThatIsNotARegularFileIsNeverWritten) {
+  const QString nodes = m_home.filePath("nodes");
+  ASSERT_TRUE(QDir().mkpath(nodes));
+  ASSERT_TRUE(test::MakeFifo((nodes + "/fifo").toStdString()));
+  ASSERT_TRUE(test::MakeSocket((nodes + "/socket").toStdString()));
+  const struct {
+    const char* Node;   // made in the file's place
+    const char* Links;  // when set, the file is a link to this node
+    const char* Reason;
+  } cases[] = {
+      {"fifo", nullptr, "is a FIFO"},
+      {"folder", nullptr, "is a directory"},
+      {nullptr, "fifo", "is a link to '%', which is a FIFO"},
+      {nullptr, "socket", "is a link to '%', which is a socket"},
+  };
+  for (const auto& c : cases) {
+    QDir(QFileInfo(IniPath()).absolutePath()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(IniPath()).absolutePath()));
+    QString target;
+    if (c.Node && std::string_view(c.Node) == "fifo") {
+      ASSERT_TRUE(test::MakeFifo(IniPath().toStdString()));
+    }
+    if (c.Node && std::string_view(c.Node) == "folder") {
+      ASSERT_TRUE(QDir().mkpath(IniPath()));
+    }
+    if (c.Links) {
+      target = nodes + '/' + c.Links;
+      ASSERT_TRUE(QFile::link(target, IniPath()));
+    }
+    const mode_t before = test::NodeType(IniPath().toStdString());
+    const mode_t targetBefore = test::NodeType(target.toStdString());
+
+    TSettings settings;
+    settings.Start(ProgramDir(), &MigratedSearchRules);
+    EXPECT_EQ(settings.Text(TSetting::SerialSearchRules), kNormalisedFirstRules);
+    settings.SetText(TSetting::FtSize, "14");
+    EXPECT_FALSE(settings.SaveIfChanged()) << c.Reason;
+    EXPECT_EQ(settings.Text(TSetting::FtSize), "14") << "kept in memory";
+    const QString reason = QString("'" + IniPath() + "' " + c.Reason).replace('%', target);
+    EXPECT_EQ(settings.TakeNotices(),
+              QStringList{"Settings kept in memory only: " + reason +
+                          ", not a regular file.  This run leaves the file as it is."});
+    EXPECT_FALSE(settings.Save());
+    EXPECT_TRUE(settings.TakeNotices().isEmpty()) << "said once";
+    EXPECT_EQ(test::NodeType(IniPath().toStdString()), before) << c.Reason;
+    if (!target.isEmpty()) {
+      EXPECT_EQ(test::NodeType(target.toStdString()), targetBefore);
+    }
+    EXPECT_EQ(QFileInfo(IniPath()).dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                    QDir::System | QDir::Hidden),
+              QStringList{"Zirko.ini"})
+        << c.Reason;
+  }
+}
+
+// A file this user cannot read (left by a run as root) keeps every byte: the run uses the
+// defaults and never writes it.
+TEST_F(SettingsTest, AnUnreadableFileIsNeverWritten) {
+  const QByteArray stored = "[2.5.3]\nFtSize=16\nFile01=/home/u/blink.tm2\n";
+  WriteIni(stored);
+  ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::WriteOwner));
+  for (const QString& folder : {m_home.path(), m_home.filePath("config"),
+                                QFileInfo(IniPath()).absolutePath()})
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+  const QString outcome = test::AsUnprivilegedUser([&] {
+    TSettings settings;
+    settings.Start(ProgramDir(), &MigratedSearchRules);
+    settings.SetText(TSetting::FtSize, "12");
+    const bool saved = settings.SaveIfChanged();
+    return settings.Text(TSetting::File01) + "|" + (saved ? "saved" : "not saved") + "|" +
+           settings.TakeNotices().join('|');
+  });
+  EXPECT_EQ(outcome, "|not saved|Settings not read: '" + IniPath() +
+                         "' cannot be read: Permission denied.  This run uses the default "
+                         "settings and leaves the file as it is.");
+  EXPECT_EQ(ReadFile(IniPath()), stored);
+  EXPECT_EQ(QFileInfo(IniPath()).dir().entryList(QDir::Files), QStringList{"Zirko.ini"});
 }
 
 TEST_F(SettingsTest, SaveWritesEveryValueAndOnlyWhenChanged) {
