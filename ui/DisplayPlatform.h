@@ -12,6 +12,11 @@ void SelectDisplayPlatform();
 // aborting. Call after SelectDisplayPlatform.
 void AllowOffscreenFallback();
 
+// A window can be shown: the platform is a display's, or the caller chose a platform
+// without one (tests and benchmarks run windows offscreen). False when the program fell back
+// to offscreen by itself.
+bool WindowsCanShow();
+
 // True on the offscreen and minimal platforms, unless overridden.
 bool DialogsUnattended();
 // Forces the answer of DialogsUnattended (nothing restores the platform's).

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kExitWindowUnavailable = 2;
-
 // The result lines are the outcome; the exit code is always 0.
 int RunBatch(TSettings& settings, const TRunState& state) {
   TWindowlessEditor editor(settings, false);
@@ -55,14 +53,6 @@ void ReportSerialError(const std::string& message) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { ReportError(text); });
 }
 
-int ReportWindowUnavailable() {
-  std::fprintf(stderr,
-               "%s: the editor window is not available in this build; use /Tokenize, "
-               "/Identify, /Download or /Pipe (see /Help).\n",
-               qPrintable(OwnProgramPlace().Name));
-  return kExitWindowUnavailable;
-}
-
 }  // namespace
 
 TProgramPlace OwnProgramPlace() {
@@ -88,7 +78,7 @@ void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& s
   if (!message.isEmpty()) ReportError(message);
 }
 
-int RunZirkow(const QStringList& arguments) {
+int RunZirkow(const QStringList& arguments, const TInteractiveStart& interactive) {
   const TProgramPlace place = OwnProgramPlace();
   TSettings settings;
   settings.Start(place.Directory, &MigratedSearchRules);
@@ -111,5 +101,5 @@ int RunZirkow(const QStringList& arguments) {
     case TStartMode::Batch: return RunBatch(settings, state);
     case TStartMode::Interactive: break;
   }
-  return ReportWindowUnavailable();
+  return interactive(settings, state, place.Directory);
 }

@@ -1,6 +1,8 @@
 // The editor program Zirkow.
 #include "ZirkowStart.h"
 
+#include "window/EditorWindowStart.h"
+
 #include "ui/DisplayPlatform.h"
 #include "pipe/PipeIo.h"
 
@@ -14,5 +16,5 @@ int main(int argc, char** argv) {
   SelectDisplayPlatform();
   AllowOffscreenFallback();
   QApplication application(argc, argv);
-  return RunZirkow(arguments);
+  return RunZirkow(arguments, &RunEditorWindow);
 }
