@@ -107,6 +107,7 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
   ActivePageChanged(Core().Pages().ActiveIndex());
   m_explorerDirectory = StartupDirectory(settings, QDir::currentPath());
   UpdateHelpItems();
+  UpdateDebugItems();
   RebuildFileMenu();
   UpdateActions();
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
