@@ -477,4 +477,39 @@ TEST_F(MainFormTest, SecondFlowAndClosingWaitForTheRunningFlow) {
   m_form.reset();
 }
 
+// Reserved words typed in a page take their case once the caret leaves them, and the page
+// is saved with its own line breaks; comments, strings and read-only pages keep theirs.
+TEST_F(MainFormTest, TypedReservedWordsAreSavedInUpperCaseWithTheirLineBreaks) {
+  const QByteArray start = "' high in a comment\r\n'{$ZIRKO TM2}\r\nDEBUG \"pause\"\r\n";
+  const QString file = Write("typed.tm2", start);
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->Highlighter().AutoCase(&View()); }));
+  Focus(View());
+  QTest::keyClick(&View(), Qt::Key_End, Qt::ControlModifier);
+  // As a user types: the window draws and its queued work runs between the keys.
+  for (const char* line : {"high 5", "pause 100"}) {
+    QTest::keyClicks(&View(), line);
+    Settle();
+    QTest::keyClick(&View(), Qt::Key_Return);
+    Settle();
+  }
+  QTest::keyClick(&View(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(test::TQtTempFolder::Read(file).toStdString(),
+            (start + "HIGH 5\r\nPAUSE 100\r\n").toStdString());
+
+  // Undo walks back through the case change and stays there.
+  for (int i = 0; i < 40 && !View().text().contains("high 5"); ++i)
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(View().text().contains("high 5")) << View().text().toStdString();
+
+  const QByteArray locked = "'{$ZIRKO TM2}\r\ngoto start\r\nstart:\r\n";
+  ASSERT_TRUE(Core().OpenCommand(Write("locked.tm2", locked), {}, true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->Highlighter().AutoCase(&View()); }));
+  View().setCursorPosition(2, 0);
+  Settle();
+  EXPECT_EQ(View().Bytes(), locked);
+  EXPECT_FALSE(Pages().Active()->Text.Modified());
+}
+
 }  // namespace

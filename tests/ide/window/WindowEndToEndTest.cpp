@@ -1,0 +1,152 @@
+// The real Zirkow on a private X server, driven by key strokes: it starts with a project,
+// downloads both programs into a simulated TM2A on F9 (once, however often F9 is pressed
+// meanwhile), opens debug terminal 1 for the DEBUG program, saves typed reserved words in
+// upper case, and is ready again after the module vanishes mid-download. Every wait is for
+// a condition: a window, a result line, a file's bytes.
+
+#include "CommFixture.h"
+#include "QtTempFolder.h"
+#include "WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kStartLimitMs = 20000;  // a bound for a start on a loaded machine
+
+QString Xdotool(const QStringList& arguments) {
+  QProcess process;
+  process.start("xdotool", arguments);
+  process.waitForFinished(10000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+class WindowEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
+    // The X server may still be starting when the test does.
+    ASSERT_TRUE(test::WaitUntil([] { return !Xdotool({"getdisplaygeometry"}).isEmpty(); }));
+  }
+  void TearDown() override {
+    if (m_zirkow && m_zirkow->state() != QProcess::NotRunning) {
+      m_zirkow->terminate();
+      if (!m_zirkow->waitForFinished(5000)) m_zirkow->kill();
+      m_zirkow->waitForFinished(5000);
+    }
+  }
+
+  // Starts Zirkow on the file with the simulators published, its result lines in a file.
+  void Start(const QString& file) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.insert("XDG_CONFIG_HOME", m_dir.FilePath("config"));
+    environment.insert("XDG_DATA_HOME", m_dir.FilePath("data"));
+    environment.insert("ZIRKO_PORTMAP", qEnvironmentVariable("ZIRKO_PORTMAP"));
+    m_zirkow = std::make_unique<QProcess>();
+    m_zirkow->setProcessEnvironment(environment);
+    m_zirkow->setWorkingDirectory(m_dir.FolderPath());
+    m_zirkow->setStandardOutputFile(m_dir.FilePath("results.txt"));
+    m_zirkow->setStandardErrorFile(m_dir.FilePath("errors.txt"));
+    m_zirkow->start(ZIRKO_TEST_ZIRKOW, {file});
+    ASSERT_TRUE(m_zirkow->waitForStarted());
+    ASSERT_TRUE(test::WaitUntil([&] { return !Window("^BASIC Zirko - ").isEmpty(); },
+                                kStartLimitMs))
+        << Read("errors.txt").toStdString();
+    m_window = Window("^BASIC Zirko - ");
+    Xdotool({"windowfocus", "--sync", m_window});
+  }
+  static QString Window(const QString& name) {
+    return Xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+  }
+  void Keys(const QStringList& keys) {
+    Xdotool(QStringList{"key", "--clearmodifiers", "--delay", "30"} + keys);
+  }
+  void Type(const QString& text) { Xdotool({"type", "--delay", "30", text}); }
+  QByteArray Read(const QString& name) const { return m_dir.Read(m_dir.FilePath(name)); }
+  bool ResultsHold(const QByteArray& text, int count = 1) const {
+    return test::WaitUntil([&] { return Read("results.txt").count(text) >= count; },
+                           kStartLimitMs);
+  }
+
+  test::TQtTempFolder m_dir;
+  std::unique_ptr<QProcess> m_zirkow;
+  QString m_window;
+};
+
+TEST_F(WindowEndToEndTest, F9DownloadsTheProjectOnceAndOpensTheDebugTerminal) {
+  TSimPorts ports;
+  ports.Add(41, {"--model", "TM2A", "--firmware", "1.2", "--pace", "2400", "--output",
+                 "Module says hi\\r\\n"});
+  ports.Publish();
+  const QString first = m_dir.Write("first.tma", "'{$ZIRKO TM2A, second}\r\n"
+                                                 "DEBUG \"Hello\", CR\r\nEND\r\n");
+  m_dir.Write("second.tma", "'{$ZIRKO TM2A}\r\nHIGH 1\r\nEND\r\n");
+  Start(first);
+  EXPECT_EQ(Xdotool({"getwindowname", m_window}), "BASIC Zirko - " + first);
+
+  Keys({"F9"});
+  ASSERT_TRUE(ResultsHold("503-Downloading to COM41.")) << Read("results.txt").toStdString();
+  Keys({"F9"});  // during the download: nothing
+  ASSERT_TRUE(ResultsHold("352-Download successful!")) << Read("results.txt").toStdString();
+  EXPECT_TRUE(test::WaitUntil([] { return !Window("^Debug Terminal").isEmpty(); },
+                              kStartLimitMs));
+  // F7 afterwards: once its lines are there, every earlier key has been handled.
+  Xdotool({"windowfocus", "--sync", m_window});
+  Keys({"F7"});
+  ASSERT_TRUE(ResultsHold("551-PROGRAM=1:", 2));
+  const QByteArray results = Read("results.txt");
+  EXPECT_EQ(results.count("503-Downloading"), 1) << results.toStdString();
+  EXPECT_EQ(results.count("352-Download successful!"), 1);
+
+  m_zirkow->terminate();
+  m_zirkow->waitForFinished(5000);
+  const std::string log = TTempFolder::Read(ports.LogPath(0));
+  ports.Sim(0).Stop();
+  EXPECT_NE(log.find("\"0\""), std::string::npos) << "slot 0 programmed";
+  EXPECT_NE(log.find("\"1\""), std::string::npos) << "slot 1 programmed";
+}
+
+TEST_F(WindowEndToEndTest, TypedReservedWordsAreSavedInUpperCase) {
+  TSimPorts ports;
+  ports.Publish();
+  const QString file = m_dir.Write("typed.tm2", "' comment: high\r\n'{$ZIRKO TM2}\r\n");
+  Start(file);
+  Keys({"ctrl+End"});
+  Type("high 5\rpause 100\r");
+  Keys({"ctrl+s"});
+  EXPECT_TRUE(test::WaitUntil(
+      [&] {
+        return Read("typed.tm2") == "' comment: high\r\n'{$ZIRKO TM2}\r\nHIGH 5\r\nPAUSE 100\r\n";
+      },
+      kStartLimitMs))
+      << Read("typed.tm2").toStdString();
+}
+
+TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
+  TSimPorts ports;
+  ports.Add(42, {"--model", "TM2B", "--firmware", "1.3", "--vanish-at", "2"});
+  ports.Publish();
+  Start(m_dir.Write("gone.tmb", "'{$ZIRKO TM2B}\r\nSteps DATA 1, 2, 3\r\nHIGH 0\r\n"));
+  Keys({"F9"});
+  ASSERT_TRUE(ResultsHold("ERR:Serial port COM42 removed while in use."))
+      << Read("results.txt").toStdString();
+  // The error box closes with Return; then the editor compiles on F7 again.
+  ASSERT_TRUE(test::WaitUntil([] { return !Window("^Error$").isEmpty(); }, kStartLimitMs));
+  Xdotool({"windowfocus", "--sync", Window("^Error$")});
+  Keys({"Return"});
+  Xdotool({"windowfocus", "--sync", m_window});
+  Keys({"F7"});
+  EXPECT_TRUE(ResultsHold("551-PROGRAM=0:", 2)) << Read("results.txt").toStdString();
+}
+
+}  // namespace
