@@ -2,11 +2,13 @@
 
 #include "MainForm.h"
 
+#include "about/AboutForm.h"
 #include "associations/AssociationQuestion.h"
 #include "associations/Associations.h"
 #include "progress/CommErrorForm.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
+#include "tips/TipsForm.h"
 #include "ui/DisplayPlatform.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -62,21 +65,25 @@ int RunEditorWindow(TSettings& settings, const TRunState& state,
   if (!WindowsCanShow()) return ReportNoDisplay();
   QGuiApplication::setDesktopFileName(kDesktopFileName);
   // The single-instance check goes here: a running editor that takes the file over ends
-  // this start. The About window shows as a splash from here until the window is shown.
+  // this start.
+  std::unique_ptr<TAboutForm> splash = ShowSplash();
   TMainForm form(settings, programDirectory);
   if (!state.ForcedPort.isEmpty()) form.Core().SetForcedPort(state.ForcedPort);
   if (!state.FileName.isEmpty()) form.OpenStartFile(state.FileName);
   form.ShowPlaced();
+  splash.reset();
   const bool probe = !qEnvironmentVariableIsEmpty(kStartupProbe);
   const bool withFile = !state.FileName.isEmpty();
   QObject::connect(&form, &TMainForm::FirstPainted, &form, [&form, &settings, probe, withFile] {
     if (probe) return ProbeFirstPaint();
-    if (!withFile)
+    if (!withFile) {
       TFileAssociations(RunningProgramPath()).Check(settings, false, [&form] {
         return AskToAssociate(&form);
       });
-    // The tip of the day follows here once it exists. The instance gate is released here;
-    // the first instance reports the ports an earlier run left open.
+      if (settings.Boolean(TSetting::ShowTips)) ShowTips(settings, &form);
+    }
+    // The instance gate is released here; the first instance reports the ports an earlier
+    // run left open.
     ReportLeftoverMarkers(form, settings);
   });
   return QApplication::exec();

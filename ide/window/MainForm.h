@@ -94,6 +94,9 @@ class TMainForm : public QMainWindow, public TFindHost {
   void NewDebugCommand(int tag);
   void DebugTerminalCommand(int tag);
   void IdentifyCommand(int tag);
+  void MemoryMapCommand(int tag);
+  void PotScalingCommand(int tag);
+  void PortDiagnosticsCommand(int tag);
   void HelpCommand(int tag);
   void FocusDebugCommand(int tag);
 

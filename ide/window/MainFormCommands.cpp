@@ -2,10 +2,15 @@
 // find window; the flows run under the flow guard.
 
 #include "MainForm.h"
+#include "ProjectMemoryMap.h"
 
-#include "WebAddresses.h"
-
+#include "about/AboutForm.h"
+#include "about/ProductInfo.h"
+#include "diagnostics/DiagnoseForm.h"
 #include "editor/EditorView.h"
+#include "portlist/PortMetrics.h"
+#include "potscaling/PotScalingForm.h"
+#include "tips/TipsForm.h"
 
 #include <Qsci/qsciprinter.h>
 
@@ -152,6 +157,27 @@ void TMainForm::IdentifyCommand(int) {
   RunFlow(false, [this] { Core().Identify(); });
 }
 
+// The active page's program in its slot, among the project's compiled programs.
+void TMainForm::MemoryMapCommand(int) {
+  bool compiled = false;
+  RunFlow(true, [this, &compiled] {
+    ApplyPendingChanges();
+    compiled = Core().CheckSourceSize() && Core().CompileProject(0, 0, false, {});
+  });
+  if (compiled) ShowProjectMemoryMap(Core(), m_settings, this);
+}
+
+void TMainForm::PotScalingCommand(int) {
+  RunFlow(false, [this] { ShowPotScaling(Shell(), this); });
+}
+
+void TMainForm::PortDiagnosticsCommand(int) {
+  QStringList ports;
+  const TPortMetrics& list = Shell().SearchList();
+  for (int i = 0; i < list.Count(); ++i) ports << QString::fromStdString(list.PortId(i));
+  ShowDiagnostics(ports, this);
+}
+
 void TMainForm::NewDebugCommand(int) {
   Shell().Terminals().OpenTerminal(0, TTerminalMode::User, kTM2, true);
 }
@@ -168,8 +194,10 @@ void TMainForm::HelpCommand(int tag) {
     case 0:
       if (!m_helpFiles[tag].isEmpty()) QProcess::startDetached(m_helpFiles[tag], {});
       break;
-    case 4: QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerWebSite))); break;
-    case 5: QDesktopServices::openUrl(QUrl(QString::fromLatin1(kSupportMail))); break;
+    case 3: ShowTips(m_settings, this); break;
+    case 4: QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebSite))); break;
+    case 5: QDesktopServices::openUrl(QUrl("mailto:" + QString::fromLatin1(kSupportEmail))); break;
+    case 7: ShowAbout(this); break;
     default:
       if (!m_helpFiles[tag].isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFiles[tag]));

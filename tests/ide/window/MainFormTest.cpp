@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -139,7 +140,6 @@ const char* const kToolbarOrder[] = {
 // Items of parts that come later, and the help files a test folder lacks.
 const char* const kDisabledAtStart[] = {
     "GenerateObjectCode1", "Explore1", "Undo1", "Redo1", "Save1", "Preferences1",
-    "MemoryMap1", "POTScaling1", "PortDiagnostics1", "TipoftheDayItem", "AboutItem",
     "BASICZirkoHelpItem", "BASICZirkoManualItem", "GettingStartedGuideItem", "ReadmeItem",
     "OpenFrom1", "SaveTo1"};
 const char* const kHiddenAtStart[] = {"PortDiagnostics1", "DebugTerminal1", "DebugTerminal2",
@@ -510,6 +510,29 @@ TEST_F(MainFormTest, TypedReservedWordsAreSavedInUpperCaseWithTheirLineBreaks) {
   Settle();
   EXPECT_EQ(View().Bytes(), locked);
   EXPECT_FALSE(Pages().Active()->Text.Modified());
+}
+
+// F8 compiles the project and shows the memory map at the active page's program.
+TEST_F(MainFormTest, MemoryMapOpensAtTheActivePagesProgram) {
+  const QString main = Write("main.tma", "'{$ZIRKO TM2A, member}\r\nHIGH 1\r\nEND\r\n");
+  Write("member.tma", "'{$ZIRKO TM2A}\r\nLOW 2\r\nEND\r\n");
+  ASSERT_TRUE(Open(main));
+  Pages().Activate(1);
+  int programs = -1;
+  int shown = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr) return;
+    if (auto* source = window->findChild<QComboBox*>()) {
+      programs = source->count();
+      shown = source->currentIndex();
+    }
+    window->close();
+  });
+  QTest::keyClick(&View(), Qt::Key_F8);
+  EXPECT_EQ(programs, 2);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

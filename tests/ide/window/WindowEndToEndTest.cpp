@@ -1,4 +1,5 @@
-// The real Zirkow on a private X server, driven by key strokes: it starts with a project,
+// The real Zirkow on a private X server (an Xvfb of the test's own, on the display number it
+// reports free, so parallel runs on the machine never share one), driven by key strokes: it starts with a project,
 // downloads both programs into a simulated TM2A on F9 (once, however often F9 is pressed
 // meanwhile), opens debug terminal 1 for the DEBUG program, saves typed reserved words in
 // upper case, and is ready again after the module vanishes mid-download. Every wait is for
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kStartLimitMs = 20000;  // a bound for a start on a loaded machine
+constexpr int kStartAttempts = 3;
 
 QString Xdotool(const QStringList& arguments) {
   QProcess process;
@@ -31,11 +33,26 @@ QString Xdotool(const QStringList& arguments) {
 
 class WindowEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Xvfb writes its display number once it accepts clients.
+  static void SetUpTestSuite() {
     EnsureQtApp();
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
-    // The X server may still be starting when the test does.
-    ASSERT_TRUE(test::WaitUntil([] { return !Xdotool({"getdisplaygeometry"}).isEmpty(); }));
+    s_server = new QProcess;
+    s_server->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten",
+                             "tcp"});
+    if (!s_server->waitForStarted()) return;
+    test::WaitUntil([] { return s_server->canReadLine(); }, kStartLimitMs);
+    const QByteArray display = s_server->readLine().trimmed();
+    if (!display.isEmpty()) qputenv("DISPLAY", ":" + display);
+  }
+  static void TearDownTestSuite() {
+    s_server->terminate();
+    s_server->waitForFinished(5000);
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "Xvfb did not start";
+    ASSERT_FALSE(Xdotool({"getdisplaygeometry"}).isEmpty());
   }
   void TearDown() override {
     if (m_zirkow && m_zirkow->state() != QProcess::NotRunning) {
@@ -49,19 +66,30 @@ class WindowEndToEndTest : public ::testing::Test {
   void Start(const QString& file) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
+    environment.remove("XAUTHORITY");
+    environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
     environment.insert("XDG_CONFIG_HOME", m_dir.FilePath("config"));
     environment.insert("XDG_DATA_HOME", m_dir.FilePath("data"));
     environment.insert("ZIRKO_PORTMAP", qEnvironmentVariable("ZIRKO_PORTMAP"));
-    m_zirkow = std::make_unique<QProcess>();
-    m_zirkow->setProcessEnvironment(environment);
-    m_zirkow->setWorkingDirectory(m_dir.FolderPath());
-    m_zirkow->setStandardOutputFile(m_dir.FilePath("results.txt"));
-    m_zirkow->setStandardErrorFile(m_dir.FilePath("errors.txt"));
-    m_zirkow->start(ZIRKO_TEST_ZIRKOW, {file});
-    ASSERT_TRUE(m_zirkow->waitForStarted());
-    ASSERT_TRUE(test::WaitUntil([&] { return !Window("^BASIC Zirko - ").isEmpty(); },
-                                kStartLimitMs))
-        << Read("errors.txt").toStdString();
+    // Now and then the private server refuses a connection (Qt then reports that no display
+    // is there and Zirkow ends with 2); a second start meets it ready.
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+      m_zirkow = std::make_unique<QProcess>();
+      m_zirkow->setProcessEnvironment(environment);
+      m_zirkow->setWorkingDirectory(m_dir.FolderPath());
+      m_zirkow->setStandardOutputFile(m_dir.FilePath("results.txt"));
+      m_zirkow->setStandardErrorFile(m_dir.FilePath("errors.txt"));
+      m_zirkow->start(ZIRKO_TEST_ZIRKOW, {file});
+      ASSERT_TRUE(m_zirkow->waitForStarted());
+      if (test::WaitUntil([&] {
+            return !Window("^BASIC Zirko - ").isEmpty() ||
+                   m_zirkow->state() == QProcess::NotRunning;
+          },
+                          kStartLimitMs) &&
+          m_zirkow->state() == QProcess::Running)
+        break;
+    }
+    ASSERT_FALSE(Window("^BASIC Zirko - ").isEmpty()) << Read("errors.txt").toStdString();
     m_window = Window("^BASIC Zirko - ");
     Xdotool({"windowfocus", "--sync", m_window});
   }
@@ -77,6 +105,8 @@ class WindowEndToEndTest : public ::testing::Test {
     return test::WaitUntil([&] { return Read("results.txt").count(text) >= count; },
                            kStartLimitMs);
   }
+
+  static inline QProcess* s_server = nullptr;
 
   test::TQtTempFolder m_dir;
   std::unique_ptr<QProcess> m_zirkow;
