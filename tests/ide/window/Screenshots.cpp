@@ -4,11 +4,15 @@
 #include "window/MainForm.h"
 
 #include "editor/EditorView.h"
+#include "find/FindReplace.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,10 +27,17 @@ constexpr QSize kWindowSize(1024, 700);
 
 QString g_outDir;
 
-void Save(QWidget& widget, const QString& name) {
+void SavePixmap(const QPixmap& pixmap, const QString& name) {
   const QString path = QDir(g_outDir).filePath(name + ".png");
-  const bool saved = widget.grab().save(path);
+  const bool saved = pixmap.save(path);
   std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+}
+
+void Save(QWidget& widget, const QString& name) { SavePixmap(widget.grab(), name); }
+
+// The whole screen: the main window with the windows over it.
+void SaveScreen(const QString& name) {
+  SavePixmap(QGuiApplication::primaryScreen()->grabWindow(0), name);
 }
 
 // Lets the window draw and queued work (refreshes, case changes) run.
@@ -41,7 +52,8 @@ QString WriteProject(const QString& folder) {
   return main;
 }
 
-// One state: a fresh settings folder, the window shown at 1024 x 700, then the steps.
+// One state: a fresh settings folder, the window shown at 1024 x 700, then the steps; the
+// window is saved under name unless the steps save what they show themselves (name empty).
 void Shoot(const QString& name, const std::function<void(TSettings&)>& configure,
            const std::function<void(TMainForm&, const QString& folder)>& steps) {
   QTemporaryDir folder;
@@ -52,10 +64,12 @@ void Shoot(const QString& name, const std::function<void(TSettings&)>& configure
   TMainForm form(settings, QCoreApplication::applicationDirPath());
   form.resize(kWindowSize);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not shown\n");
   steps(form, folder.path());
-  Settle();
-  Save(form, name);
+  if (!name.isEmpty()) {
+    Settle();
+    Save(form, name);
+  }
   form.Core().CloseEveryPageSilently();
 }
 
@@ -64,6 +78,80 @@ void ProjectInTbasicScheme() {
     form.OpenStartFile(WriteProject(folder));
     form.Core().Pages().Activate(0);
   });
+}
+
+// F7 on a program with a constant too large: the error selected, panel 4 flashing red; the
+// error box is saved on its own while it is up.
+void CheckSyntaxError() {
+  Shoot({}, nullptr, [](TMainForm& form, const QString& folder) {
+    QFile typo(folder + "/typo.tm2");
+    typo.open(QIODevice::WriteOnly);
+    typo.write("' A constant too large for 16 bits\r\n'{$ZIRKO TM2}\r\n\r\nstart:\r\n"
+               "  HIGH 5\r\n  PAUSE 70000\r\n  GOTO start\r\n");
+    typo.close();
+    form.OpenStartFile(typo.fileName());
+    Settle();
+    QTimer::singleShot(400, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        Save(*box, "2b-error-box");
+        box->close();
+      }
+    });
+    form.CheckSyntaxCommand(0);
+    Save(form, "2-check-syntax-error");
+  });
+}
+
+void SplitWithBookmarks() {
+  Shoot("3-split-bookmarks",
+        [](TSettings& settings) { settings.SetBoolean(TSetting::ShowLineNumbers, true); },
+        [](TMainForm& form, const QString& folder) {
+          form.OpenStartFile(WriteProject(folder));
+          form.Core().Pages().Activate(0);
+          TEditorPageWidget& page = *form.ActivePageWidget();
+          page.SetSplit(true);
+          page.SetSplitPosition(page.height() / 2);
+          for (const int line : {8, 13}) {
+            page.ViewA()->setCursorPosition(line, 0);
+            page.ToggleBookmark();
+          }
+          page.ViewA()->setFirstVisibleLine(0);
+          page.ViewB()->setFirstVisibleLine(6);
+        });
+}
+
+// Find Next for PAUSE: the match selected and marked, the window kept off it.
+void FindOverAMatch() {
+  Shoot({}, nullptr, [](TMainForm& form, const QString& folder) {
+    form.OpenStartFile(WriteProject(folder));
+    form.Core().Pages().Activate(0);
+    form.move(0, 0);
+    TFindReplace& find = form.FindWindow();
+    find.ShowFind();
+    find.findChild<QComboBox*>("FindText")->setEditText("PAUSE");
+    find.findChild<QPushButton*>("FindButton")->click();
+    Settle();
+    SaveScreen("4-find-replace");
+    find.hide();
+  });
+}
+
+// A custom scheme of white text on black: the whole editor is black, past line ends too.
+void DarkCustomScheme() {
+  Shoot("5-dark-custom-scheme",
+        [](TSettings& settings) {
+          settings.SetInteger(TSetting::SynScheme, 3);
+          settings.SetText(TSetting::SynDefault, "$0FFFFFF,$0000000,$00,0");
+          settings.SetText(TSetting::SynComment, "$000FF00,$1000000,$04,0");
+          settings.SetText(TSetting::SynCommand, "$000FFFF,$1000000,$01,1");
+          settings.SetText(TSetting::SynConstantString, "$0FF00FF,$1000000,$00,0");
+          settings.SetText(TSetting::SynSelectionMarkedBlock, "$0000000,$000FFFF,$00,0");
+        },
+        [](TMainForm& form, const QString& folder) {
+          form.OpenStartFile(WriteProject(folder));
+          form.Core().Pages().Activate(0);
+          form.ActiveEditorView()->setSelection(9, 2, 9, 12);
+        });
 }
 
 }  // namespace
@@ -77,5 +165,9 @@ int main(int argc, char** argv) {
   g_outDir = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(g_outDir);
   ProjectInTbasicScheme();
+  CheckSyntaxError();
+  SplitWithBookmarks();
+  FindOverAMatch();
+  DarkCustomScheme();
   return 0;
 }
