@@ -120,8 +120,15 @@ TMainForm::~TMainForm() {
   m_pageWidgets.clear();
 }
 
+// A position kept from a monitor that has gone is given up for one over the main window.
 TFindReplace& TMainForm::FindWindow() {
-  if (!m_find) m_find = std::make_unique<TFindReplace>(*this, m_settings, this);
+  if (m_find) return *m_find;
+  m_find = std::make_unique<TFindReplace>(*this, m_settings, this);
+  if (!OnAScreen(m_find->frameGeometry(), ScreenAreas())) {
+    QRect centred = m_find->frameGeometry();
+    centred.moveCenter(frameGeometry().center());
+    m_find->move(centred.topLeft());
+  }
   return *m_find;
 }
 
@@ -369,11 +376,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Placement and closing ---
 
-void TMainForm::ShowPlaced() {
+QList<QRect> TMainForm::ScreenAreas() {
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-  const TWindowPlace place = PlaceWindow(
-      TWindowPlacement::Parse(m_settings.Text(TSetting::EditorPos)), screens, kDefaultWindowSize);
+  return screens;
+}
+
+void TMainForm::ShowPlaced() {
+  const TWindowPlace place =
+      PlaceWindow(TWindowPlacement::Parse(m_settings.Text(TSetting::EditorPos)), ScreenAreas(),
+                  kDefaultWindowSize);
   setGeometry(place.Geometry);
   UpdateHelpItems();
   if (place.Maximized)

@@ -163,6 +163,7 @@ class TMainForm : public QMainWindow, public TFindHost {
   bool RunFlow(bool busy, const std::function<void()>& flow);
   void FlowEnded();
 
+  static QList<QRect> ScreenAreas();
   bool CloseSequence();
   void StorePlacements();
   void StartUpAfterFirstPaint();

@@ -44,9 +44,9 @@ TStatusPanels::TStatusPanels(QStatusBar& bar) : QObject(&bar) {
     label->setAlignment(layout.Alignment);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAutoFillBackground(false);
-    const int width = layout.WidthSample
-                          ? label->fontMetrics().horizontalAdvance(layout.WidthSample) + layout.Extra
-                          : layout.Extra;
+    const int sample =
+        layout.WidthSample ? label->fontMetrics().horizontalAdvance(layout.WidthSample) : 0;
+    const int width = sample + layout.Extra;
     if (width > 0) label->setFixedWidth(width);
     bar.addWidget(label, i == static_cast<int>(TPanel::Result) ? 1 : 0);
     m_panels[i] = label;

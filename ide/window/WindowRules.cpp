@@ -115,13 +115,17 @@ QString StartupDirectory(TSettings& settings, const QString& currentDirectory) {
   return currentDirectory;
 }
 
+bool OnAScreen(const QRect& rect, const QList<QRect>& screens) {
+  return std::any_of(screens.begin(), screens.end(),
+                     [&rect](const QRect& screen) { return screen.intersects(rect); });
+}
+
 TWindowPlace PlaceWindow(const TWindowPlacement& stored, const QList<QRect>& screens,
                          QSize defaultSize) {
   const QRect first = screens.value(0, QRect(QPoint(0, 0), defaultSize));
   if (stored.Stored()) {
     const QRect rect(QPoint(stored.Left, stored.Top), QPoint(stored.Right - 1, stored.Bottom - 1));
-    const bool visible = std::any_of(screens.begin(), screens.end(),
-                                     [&rect](const QRect& screen) { return screen.intersects(rect); });
+    const bool visible = OnAScreen(rect, screens);
     const bool maximized = stored.State == TWindowPlacement::kMaximized;
     if (visible && rect.isValid()) return {rect, maximized};
     if (rect.isValid()) defaultSize = rect.size().boundedTo(first.size());

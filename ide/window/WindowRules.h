@@ -33,6 +33,8 @@ QString FindHelpFile(THelpFile file, const QStringList& folders);
 // exist gives the current one, which is then stored as LastUsedDirectory.
 QString StartupDirectory(TSettings& settings, const QString& currentDirectory);
 
+// A window rectangle meets one of the screens.
+bool OnAScreen(const QRect& rect, const QList<QRect>& screens);
 // Where the main window goes: the stored normal rectangle when one is stored and it meets a
 // screen, else that size (or the default one) centred on the first screen.
 struct TWindowPlace {

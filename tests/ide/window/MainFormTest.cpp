@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -184,7 +185,8 @@ TEST_F(MainFormTest, EveryCommandHasItsNameCaptionHintButtonAndKeys) {
   EXPECT_EQ(order, QStringList(std::begin(kToolbarOrder), std::end(kToolbarOrder)));
   EXPECT_FALSE(m_form->findChild<QWidget*>("DebugTerminalButton1")->isEnabled());
   QStringList menus;
-  for (QAction* menu : m_form->menuBar()->actions()) menus << menu->objectName() + " " + menu->text();
+  for (QAction* menu : m_form->menuBar()->actions())
+    menus << menu->objectName() + " " + menu->text();
   EXPECT_EQ(menus, QStringList({"File1 &File", "Edit1 &Edit", "Directive1 &Directive",
                                 "Run1 &Run", "Help1 &Help"}));
   EXPECT_EQ(m_form->minimumSize(), QSize(300, 258));
@@ -202,7 +204,8 @@ TEST_F(MainFormTest, ShortcutsFireOnceFromEitherViewOnWritableAndReadOnlyPages) 
     QAction* action = Action(id);
     // Counted instead of run.
     QObject::disconnect(action, &QAction::triggered, m_form.get(), nullptr);
-    QObject::connect(action, &QAction::triggered, [&fired, action] { ++fired[action->objectName()]; });
+    QObject::connect(action, &QAction::triggered,
+                     [&fired, action] { ++fired[action->objectName()]; });
   }
   m_form->ActivePageWidget()->SetSplit(true);
   View().setSelection(2, 0, 2, 4);
@@ -533,6 +536,27 @@ TEST_F(MainFormTest, MemoryMapOpensAtTheActivePagesProgram) {
   EXPECT_EQ(programs, 2);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A menu item's hint shows in the status bar; a toolbar button's stays its tool tip.
+TEST_F(MainFormTest, MenuHintsShowInTheStatusBarAndButtonHintsDoNot) {
+  QStatusTipEvent menuHint(Action(A::Open)->statusTip());
+  QApplication::sendEvent(m_form.get(), &menuHint);
+  EXPECT_EQ(m_form->statusBar()->currentMessage(), "Open a file");
+  EXPECT_FALSE(m_form->Panels().Panel(TPanel::Insert)->isVisible()) << "one simple panel";
+  for (const char* button : {"OpenButton", "ZirkoModeTM2AButton", "SyntaxCheckButton"}) {
+    QStatusTipEvent buttonHint(Action(A::Open)->statusTip());
+    QApplication::sendEvent(m_form->findChild<QToolButton*>(button), &buttonHint);
+    EXPECT_EQ(m_form->statusBar()->currentMessage(), "") << button;
+  }
+  EXPECT_TRUE(m_form->Panels().Panel(TPanel::Insert)->isVisible());
+}
+
+// A find window position from a monitor that has gone is not kept.
+TEST_F(MainFormTest, FindWindowStoredOffTheScreensComesBackOverTheWindow) {
+  m_settings->SetText(TSetting::FindReplacePos, "9000,9000,0001");
+  const QRect window = m_form->frameGeometry();
+  EXPECT_TRUE(window.contains(m_form->FindWindow().frameGeometry().center()));
 }
 
 }  // namespace

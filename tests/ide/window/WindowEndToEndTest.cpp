@@ -1,9 +1,10 @@
 // The real Zirkow on a private X server (an Xvfb of the test's own, on the display number it
-// reports free, so parallel runs on the machine never share one), driven by key strokes: it starts with a project,
-// downloads both programs into a simulated TM2A on F9 (once, however often F9 is pressed
-// meanwhile), opens debug terminal 1 for the DEBUG program, saves typed reserved words in
-// upper case, and is ready again after the module vanishes mid-download. Every wait is for
-// a condition: a window, a result line, a file's bytes.
+// reports free, so parallel runs on the machine never share one), driven by key strokes: it
+// starts with a project, downloads both programs into a simulated TM2A on F9 (once, however
+// often F9 is pressed meanwhile), opens debug terminal 1 for the DEBUG program, saves typed
+// reserved words in upper case, is ready again after the module vanishes mid-download, and
+// reports ports an earlier run left open. Every wait is for a condition: a window, a result
+// line, a file's bytes.
 
 #include "CommFixture.h"
 #include "QtTempFolder.h"
@@ -177,6 +178,19 @@ TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
   Xdotool({"windowfocus", "--sync", m_window});
   Keys({"F7"});
   EXPECT_TRUE(ResultsHold("551-PROGRAM=0:", 2)) << Read("results.txt").toStdString();
+}
+
+// A port an earlier run left open is reported once the window is up, and its marker goes.
+TEST_F(WindowEndToEndTest, PortsLeftOpenByAnEarlierRunAreReportedAfterTheStart) {
+  TSimPorts ports;
+  ports.Publish();
+  const QString markers = m_dir.FilePath("data/Korvane/Zirko Editor/ARv2.5.3");
+  ASSERT_TRUE(QDir().mkpath(markers));
+  m_dir.Write("data/Korvane/Zirko Editor/ARv2.5.3/SerialScan_Bench adapter.COM7", "");
+  Start(m_dir.Write("plain.tm2", "'{$ZIRKO TM2}\r\nEND\r\n"));
+  EXPECT_TRUE(test::WaitUntil([] { return !Window("^Communication Error$").isEmpty(); },
+                              kStartLimitMs));
+  EXPECT_EQ(QDir(markers).entryList(QDir::Files), QStringList());
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(WindowRules, HelpFilesAreTheLastMatchOfTheFirstFolderThatHasOne) {
   share.Write("README.md", "read me");
   const QStringList folders{program.FolderPath(), share.FolderPath()};
   EXPECT_EQ(FindHelpFile(THelpFile::Help, folders), program.FilePath("Help/BASIC1Zirko2Help3"));
-  EXPECT_EQ(FindHelpFile(THelpFile::Manual, folders), program.FilePath("BASIC Zirko Manual 2.pdf"));
+  EXPECT_EQ(FindHelpFile(THelpFile::Manual, folders),
+            program.FilePath("BASIC Zirko Manual 2.pdf"));
   EXPECT_EQ(FindHelpFile(THelpFile::GettingStarted, folders),
             share.FilePath("Getting Started Guide.pdf"));
   EXPECT_EQ(FindHelpFile(THelpFile::Readme, folders), share.FilePath("README.md"));
