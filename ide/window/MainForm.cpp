@@ -217,15 +217,18 @@ void TMainForm::SetUpPageWidget(TEditorPageWidget& widget) {
     if (active()) UpdateActions();
   });
   connect(source, &TEditorPageWidget::FilesDropped, this, [this](const QStringList& files) {
-    RunFlow(false, [this, files] { Core().OpenDropped(files); });
+    RunFlow(false, [this, files] {
+      ApplyPendingChanges();
+      Core().OpenDropped(files);
+    });
   });
   connect(source, &TEditorPageWidget::PageStepRequested, this, &TMainForm::StepPage);
-  for (TEditorView* view : {widget.ViewA()})
-    connect(view, &QsciScintilla::textChanged, this, [this, active] {
-      if (!active()) return;
-      Action(TActionId::Undo)->setEnabled(ActiveEditorView()->isUndoAvailable());
-      Action(TActionId::Redo)->setEnabled(ActiveEditorView()->isRedoAvailable());
-    });
+  // Both views show one document: view A hears of every change to it.
+  connect(widget.ViewA(), &QsciScintilla::textChanged, this, [this, active] {
+    if (!active()) return;
+    Action(TActionId::Undo)->setEnabled(ActiveEditorView()->isUndoAvailable());
+    Action(TActionId::Redo)->setEnabled(ActiveEditorView()->isRedoAvailable());
+  });
 }
 
 void TMainForm::RemovePageWidget(int index) {

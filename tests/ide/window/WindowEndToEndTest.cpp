@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace {
@@ -30,6 +32,19 @@ QString Xdotool(const QStringList& arguments) {
   process.start("xdotool", arguments);
   process.waitForFinished(10000);
   return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The packets zirko-tokenize makes of a program, in hexadecimal, one after another.
+std::string TokenizerPackets(const QString& program) {
+  QProcess tokenize;
+  tokenize.start(ZIRKO_TEST_TOKENIZE, {"--format", "json", program});
+  tokenize.waitForFinished(10000);
+  const nlohmann::json result =
+      nlohmann::json::parse(tokenize.readAllStandardOutput().toStdString(), nullptr, false);
+  std::string packets;
+  if (result.is_object())
+    for (const auto& packet : result["packets"]) packets += packet.get<std::string>();
+  return packets;
 }
 
 class WindowEndToEndTest : public ::testing::Test {
@@ -141,10 +156,17 @@ TEST_F(WindowEndToEndTest, F9DownloadsTheProjectOnceAndOpensTheDebugTerminal) {
 
   m_zirkow->terminate();
   m_zirkow->waitForFinished(5000);
-  const std::string log = TTempFolder::Read(ports.LogPath(0));
   ports.Sim(0).Stop();
-  EXPECT_NE(log.find("\"0\""), std::string::npos) << "slot 0 programmed";
-  EXPECT_NE(log.find("\"1\""), std::string::npos) << "slot 1 programmed";
+  const nlohmann::json log =
+      nlohmann::json::parse(TTempFolder::Read(ports.LogPath(0)), nullptr, false);
+  const std::string received = log.value("received", "");
+  for (const QString& program : {first, m_dir.FilePath("second.tma")}) {
+    const std::string packets = TokenizerPackets(program);
+    ASSERT_FALSE(packets.empty()) << program.toStdString();
+    EXPECT_NE(received.find(packets), std::string::npos)
+        << program.toStdString() << " went down as the tokenizer made it";
+  }
+  EXPECT_EQ(log["eeprom"].size(), 2u);
 }
 
 TEST_F(WindowEndToEndTest, TypedReservedWordsAreSavedInUpperCase) {
