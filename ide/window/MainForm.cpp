@@ -124,12 +124,20 @@ TMainForm::~TMainForm() {
 TFindReplace& TMainForm::FindWindow() {
   if (m_find) return *m_find;
   m_find = std::make_unique<TFindReplace>(*this, m_settings, this);
+  for (TEditorPageWidget* widget : m_pageWidgets) LetFindWatchKeys(*widget);
   if (!OnAScreen(m_find->frameGeometry(), ScreenAreas())) {
     QRect centred = m_find->frameGeometry();
     centred.moveCenter(frameGeometry().center());
     m_find->move(centred.topLeft());
   }
   return *m_find;
+}
+
+// Ctrl held in a page switches the find window's Replace button to replace-and-find.
+void TMainForm::LetFindWatchKeys(TEditorPageWidget& widget) {
+  if (!m_find) return;
+  for (TEditorView* view : {widget.ViewA(), widget.ViewB()})
+    if (view != nullptr) view->installEventFilter(m_find.get());
 }
 
 QMenu* TMainForm::Submenu(TActionId id) const { return m_submenus[static_cast<int>(id)]; }
@@ -200,8 +208,10 @@ void TMainForm::SetUpPageWidget(TEditorPageWidget& widget) {
   if (!m_firstPaintSeen) widget.ViewA()->viewport()->installEventFilter(this);
   TEditorPageWidget* const source = &widget;
   const auto active = [this, source] { return source == ActivePageWidget(); };
+  LetFindWatchKeys(widget);
   connect(source, &TEditorPageWidget::SplitChanged, this, [this, source, active] {
     if (source->ViewB()) m_highlighter.Attach(source->ViewB());
+    LetFindWatchKeys(*source);
     if (active()) UpdateSplitItems();
   });
   connect(source, &TEditorPageWidget::BookmarksChanged, this, [this, active] {

@@ -147,6 +147,7 @@ class TMainForm : public QMainWindow, public TFindHost {
   void StepPage(int step);
   void SetUpPageWidget(TEditorPageWidget& widget);
   void ApplyPendingChanges();
+  void LetFindWatchKeys(TEditorPageWidget& widget);
   void RefreshSymbols(bool directivesRan);
 
   void ShowStatus(const TStatusEvent& event);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -557,6 +558,19 @@ TEST_F(MainFormTest, FindWindowStoredOffTheScreensComesBackOverTheWindow) {
   m_settings->SetText(TSetting::FindReplacePos, "9000,9000,0001");
   const QRect window = m_form->frameGeometry();
   EXPECT_TRUE(window.contains(m_form->FindWindow().frameGeometry().center()));
+}
+
+// Ctrl held in a page while the find window is up: its Replace button replaces and finds.
+TEST_F(MainFormTest, CtrlHeldInAPageSwitchesTheFindWindowsReplaceButton) {
+  ASSERT_TRUE(Open(Write("ctrl.tm2", kTm2)));
+  m_form->FindWindow().ShowFind();
+  auto* replace = m_form->FindWindow().findChild<QPushButton*>("ReplaceButton");
+  ASSERT_NE(replace, nullptr);
+  QTest::keyPress(&View(), Qt::Key_Control);
+  EXPECT_EQ(replace->text(), "&Replace/Find");
+  QTest::keyRelease(&View(), Qt::Key_Control);
+  EXPECT_EQ(replace->text(), "&Replace");
+  m_form->FindWindow().hide();
 }
 
 }  // namespace
