@@ -49,11 +49,24 @@ void ReportLeftoverMarkers(TMainForm& form, TSettings& settings) {
   dialog.Show(QString::fromStdString(report->Message), -report->Port);
 }
 
-void ProbeFirstPaint() {
-  const auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
-  std::printf("first-paint-ms=%lld\n",
-              static_cast<long long>(
-                  std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+long long MillisecondsSinceStart() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now() - kProcessStart)
+      .count();
+}
+
+// The times from the process start to each step of the start, the first paint last.
+struct TStartTimes {
+  long long Entered = 0;  // the application, settings and command line are ready
+  long long Built = 0;    // the window, the shell with its port discovery, the start file
+  long long Shown = 0;
+};
+
+void ProbeFirstPaint(const TStartTimes& times) {
+  const long long painted = MillisecondsSinceStart();
+  std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, built %lld, shown %lld, "
+              "painted %lld\n",
+              painted, times.Entered, times.Built, times.Shown, painted);
   std::fflush(stdout);
   QCoreApplication::exit(0);
 }
@@ -62,6 +75,8 @@ void ProbeFirstPaint() {
 
 int RunEditorWindow(TSettings& settings, const TRunState& state,
                     const QString& programDirectory) {
+  TStartTimes times;
+  times.Entered = MillisecondsSinceStart();
   if (!WindowsCanShow()) return ReportNoDisplay();
   QGuiApplication::setDesktopFileName(kDesktopFileName);
   // The single-instance check goes here: a running editor that takes the file over ends
@@ -70,12 +85,15 @@ int RunEditorWindow(TSettings& settings, const TRunState& state,
   TMainForm form(settings, programDirectory);
   if (!state.ForcedPort.isEmpty()) form.Core().SetForcedPort(state.ForcedPort);
   if (!state.FileName.isEmpty()) form.OpenStartFile(state.FileName);
+  times.Built = MillisecondsSinceStart();
   form.ShowPlaced();
   splash.reset();
+  times.Shown = MillisecondsSinceStart();
   const bool probe = !qEnvironmentVariableIsEmpty(kStartupProbe);
   const bool withFile = !state.FileName.isEmpty();
-  QObject::connect(&form, &TMainForm::FirstPainted, &form, [&form, &settings, probe, withFile] {
-    if (probe) return ProbeFirstPaint();
+  QObject::connect(&form, &TMainForm::FirstPainted, &form,
+                   [&form, &settings, probe, withFile, times] {
+    if (probe) return ProbeFirstPaint(times);
     if (!withFile) {
       TFileAssociations(RunningProgramPath()).Check(settings, false, [&form] {
         return AskToAssociate(&form);

@@ -100,6 +100,10 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
   CreateMenus();
   CreateToolBar();
   CreateContextMenus();
+  if (!settings.Boolean(TSetting::ExplorerVisible)) {
+    Action(TActionId::Explore)->setText(QStringLiteral("Show &Explorer"));
+    Action(TActionId::Explore)->setStatusTip(QStringLiteral("Show explorer panel"));
+  }
   m_highlighter.SetFont(EditorFontOf(TEditorOptions::FromSettings(settings)));
   m_highlighter.ApplyScheme();
   for (int i = 0; i < Core().Pages().Count(); ++i) AddPageWidget(i);
