@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -571,6 +572,28 @@ TEST_F(MainFormTest, CtrlHeldInAPageSwitchesTheFindWindowsReplaceButton) {
   QTest::keyRelease(&View(), Qt::Key_Control);
   EXPECT_EQ(replace->text(), "&Replace");
   m_form->FindWindow().hide();
+}
+
+// The placement read at the start is the one written at the end, and a stored place on a
+// monitor that has gone brings the window back onto the screen.
+TEST_F(MainFormTest, PlacementRoundTripsAndLeavesNoWindowOffTheScreen) {
+  const struct {
+    const char* Stored;
+    bool Kept;
+  } cases[] = {{"0100,0080,0740,0560,0000", true}, {"9000,9000,9640,9480,0000", false}};
+  for (const auto& c : cases) {
+    m_form.reset();
+    m_settings->SetText(TSetting::EditorPos, c.Stored);
+    m_form = std::make_unique<TMainForm>(*m_settings, m_dir.FolderPath(), &m_prompts);
+    m_form->ShowPlaced();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(m_form->normalGeometry().size(), QSize(640, 480)) << c.Stored;
+    EXPECT_EQ(screen.intersects(m_form->normalGeometry()), true) << c.Stored;
+    ASSERT_TRUE(m_form->close());
+    const bool same = m_settings->Text(TSetting::EditorPos) == c.Stored;
+    EXPECT_EQ(same, c.Kept) << m_settings->Text(TSetting::EditorPos).toStdString();
+  }
 }
 
 }  // namespace
