@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EditorBenchSupport.h"
 #include "editor/EditorView.h"
 #include "settings/Settings.h"
 #include "window/MainForm.h"
@@ -16,48 +17,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kPageBytes = 64 * 1024;
+using bench::StatusMegabytes;
+
 constexpr int kPages = 16;
-constexpr int kKeystrokes = 200;
 constexpr int kProbeLimitMs = 30000;
-
-// The examples one after another until the text is 64 KB, cut at a line end, under one
-// model directive (theirs are left out).
-QByteArray SixtyFourKilobytesOfTbasic() {
-  QByteArray text = "'{$ZIRKO TM2}\r\n";
-  const QDir examples(QStringLiteral(ZIRKO_SOURCE_DIR "/examples"));
-  const QStringList names = examples.entryList(QDir::Files, QDir::Name);
-  while (text.size() < kPageBytes) {
-    for (const QString& name : names) {
-      QFile file(examples.filePath(name));
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.contains("{$")) text += line + '\n';
-    }
-  }
-  text.truncate(text.lastIndexOf('\n', kPageBytes - 1) + 1);
-  return text;
-}
-
-double StatusMegabytes(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field))
-      return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
-}
-
-double Percentile(std::vector<double> samples, double fraction) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1))];
-}
 
 // A main window over settings of its own, as the user starts it.
 struct TWindowFixture {
@@ -82,7 +50,7 @@ struct TWindowFixture {
   QString WritePage(const QString& name) {
     QFile file(Folder.filePath(name));
     file.open(QIODevice::WriteOnly);
-    file.write(SixtyFourKilobytesOfTbasic());
+    file.write(bench::SixtyFourKilobytesOfTbasic());
     return file.fileName();
   }
   // Lets the refresh of the word table and the first styling run.
@@ -118,7 +86,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     inProcess.push_back(line.mid(line.indexOf('=') + 1).toDouble());
     zirkow.waitForFinished(kProbeLimitMs);
   }
-  state.counters["in_process_p50_ms"] = Percentile(inProcess, 0.5);
+  state.counters["in_process_p50_ms"] = bench::Percentile(inProcess, 0.5);
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -132,22 +100,9 @@ void BM_KeystrokeToRepaintWithLexer(benchmark::State& state) {
   view.setFocus();
   view.setCursorPosition(view.lines() / 2, 0);
   TWindowFixture::Settle();
-  const int firstLine = view.firstVisibleLine();
   std::vector<double> milliseconds;
-  for (auto _ : state) {
-    milliseconds.clear();
-    for (int i = 0; i < kKeystrokes; ++i) {
-      if (i % 2 == 0) view.setCursorPosition(firstLine + (i / 2) % 30, 4);
-      QElapsedTimer timer;
-      timer.start();
-      QTest::keyClick(&view, i % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
-      view.viewport()->repaint();
-      milliseconds.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-  }
-  state.counters["p50_ms"] = Percentile(milliseconds, 0.50);
-  state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
-  state.counters["max_ms"] = *std::max_element(milliseconds.begin(), milliseconds.end());
+  for (auto _ : state) milliseconds = bench::TimeKeystrokes(view);
+  bench::ReportLatencies(state, milliseconds);
   state.counters["auto_case"] = window.Form->Highlighter().AutoCase(&view);
 }
 BENCHMARK(BM_KeystrokeToRepaintWithLexer)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -172,12 +127,4 @@ BENCHMARK(BM_SixteenPagesRss)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWidgetBenchmarks(argc, argv); }
