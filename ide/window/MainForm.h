@@ -129,7 +129,7 @@ class TMainForm : public QMainWindow, public TFindHost {
 
   void CreateActions();
   void CreateMenus();
-  QMenu* CreateMenu(QMenu* menu, std::span<const TActionId> items);
+  void CreateMenu(QMenu* menu, std::span<const TActionId> items);
   void CreateToolBar();
   void CreateContextMenus();
   void ConnectCore();

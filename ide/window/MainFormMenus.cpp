@@ -95,7 +95,7 @@ void TMainForm::CreateActions() {
   Action(A::PortDiagnostics)->setVisible(false);
 }
 
-QMenu* TMainForm::CreateMenu(QMenu* menu, std::span<const TActionId> items) {
+void TMainForm::CreateMenu(QMenu* menu, std::span<const TActionId> items) {
   for (const A id : items) {
     switch (id) {
       case A::Separator: menu->addSeparator(); break;
@@ -120,7 +120,6 @@ QMenu* TMainForm::CreateMenu(QMenu* menu, std::span<const TActionId> items) {
       }
     }
   }
-  return menu;
 }
 
 void TMainForm::CreateMenus() {
@@ -135,9 +134,6 @@ void TMainForm::CreateMenus() {
   m_directiveMenu = menuBar()->findChild<QMenu*>(QStringLiteral("Directive1"));
   connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildFileMenu);
   connect(m_directiveMenu, &QMenu::aboutToShow, this, &TMainForm::RebuildPortMenu);
-  // Hints of submenu items reach the window like those of plain items.
-  for (QMenu* submenu : m_submenus)
-    if (submenu != nullptr) submenu->setToolTipsVisible(false);
 }
 
 void TMainForm::CreateToolBar() {
