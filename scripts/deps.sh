@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang ccache libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev qt6-base-dev libqscintilla2-qt6-dev libudev-dev
           libclang-rt-14-dev xvfb xauth python3)
+# The window's end-to-end tests drive it with key strokes on a private X server.
+packages+=(xdotool fonts-dejavu-core)
 # Installing and packaging: desktop entry and file type checks, manual pages, the package.
 packages+=(desktop-file-utils shared-mime-info libxml2-utils groff-base man-db dpkg-dev lintian)
 missing=()

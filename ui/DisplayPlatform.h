@@ -15,6 +15,10 @@ void AllowOffscreenFallback();
 // The platform shows windows to someone: neither offscreen nor minimal (a QGuiApplication
 // must exist).
 bool OnADisplay();
+// A window can be shown: the platform is a display's, or the caller chose a platform
+// without one (tests and benchmarks run windows offscreen). False when the program fell back
+// to offscreen by itself.
+bool WindowsCanShow();
 // True on the offscreen and minimal platforms, unless overridden.
 bool DialogsUnattended();
 // Forces the answer of DialogsUnattended (nothing restores the platform's).

@@ -3,7 +3,6 @@
 #include "shell/EditorShell.h"
 
 #include "ui/DisplayPlatform.h"
-#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,8 +17,7 @@ constexpr int kUserWaitSliceMs = 100;  // between checks for a window the user c
 TZirkowOperations::TZirkowOperations(TEditorShell& shell) : m_shell(shell) {}
 
 void TZirkowOperations::Execute(const TRunState& state) {
-  if (!state.ForcedPort.isEmpty())
-    m_shell.Settings().SetText(TSetting::ComPort, state.ForcedPort);
+  if (!state.ForcedPort.isEmpty()) m_shell.Core().SetForcedPort(state.ForcedPort);
   switch (Operation(state.Switches)) {
     case TOperation::Tokenize: Tokenize(state); break;
     case TOperation::Identify: Identify(state); break;

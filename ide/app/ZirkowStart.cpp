@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kExitWindowUnavailable = 2;
-
 // The result lines are the outcome; the exit code is always 0.
 int RunBatch(TSettings& settings, const TRunState& state) {
   TWindowlessEditor editor(settings, false);
@@ -53,14 +51,6 @@ int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& cont
 void ReportSerialError(const std::string& message) {
   const QString text = QString::fromStdString(message);
   QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { ReportError(text); });
-}
-
-int ReportWindowUnavailable() {
-  std::fprintf(stderr,
-               "%s: the editor window is not available in this build; use /Tokenize, "
-               "/Identify, /Download or /Pipe (see /Help).\n",
-               qPrintable(OwnProgramPlace().Name));
-  return kExitWindowUnavailable;
 }
 
 }  // namespace
@@ -100,7 +90,7 @@ void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& s
   if (!message.isEmpty()) ReportError(message);
 }
 
-int RunZirkow(const QStringList& arguments) {
+int RunZirkow(const QStringList& arguments, const TInteractiveStart& interactive) {
   const TProgramPlace place = OwnProgramPlace();
   TSettings settings;
   settings.Start(place.Directory, &MigratedSearchRules);
@@ -127,5 +117,5 @@ int RunZirkow(const QStringList& arguments) {
     case TStartMode::Batch: return RunBatch(settings, state);
     case TStartMode::Interactive: break;
   }
-  return ReportWindowUnavailable();
+  return interactive(settings, state, place.Directory);
 }

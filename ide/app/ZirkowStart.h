@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TSettings;
 
 // Where the program runs from.
@@ -31,5 +33,10 @@ void PresentSettingsNotices(TSettings& settings, TNoticeWay way);
 // EHelp reports nothing.
 void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& state);
 
+// The interactive start (the main window): settings, the parsed command line and the
+// program's folder in, the process exit code out.
+using TInteractiveStart =
+    std::function<int(TSettings& settings, const TRunState& state, const QString& directory)>;
+
 // Runs the program for the arguments (without the program name); the process exit code.
-int RunZirkow(const QStringList& arguments);
+int RunZirkow(const QStringList& arguments, const TInteractiveStart& interactive);

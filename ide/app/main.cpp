@@ -2,6 +2,7 @@
 #include "ZirkowStart.h"
 
 #include "files/FileNames.h"
+#include "window/EditorWindowStart.h"
 #include "pipe/PipeIo.h"
 #include "ui/DisplayPlatform.h"
 
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
   SelectDisplayPlatform();
   AllowOffscreenFallback();
   QApplication application(argc, argv);
-  return RunZirkow(arguments);
+  return RunZirkow(arguments, &RunEditorWindow);
 }

@@ -9,6 +9,11 @@ void TCoreContext::ReportError(const QString& message) const {
   if (!Services.Results.PromptsSuppressed()) Services.Prompts.ErrorBox(ErrorBoxText(message));
 }
 
+QString TCoreContext::ComPort() const {
+  return Project.ForcedPort.isEmpty() ? Services.Settings.Text(TSetting::ComPort)
+                                      : Project.ForcedPort;
+}
+
 void TCoreContext::EmitStatus(TStatusPanel panel, const QString& text, TFlash flash) const {
   Events.StatusChanged(TStatusEvent{panel, text, flash});
 }
@@ -25,7 +30,7 @@ void TCoreContext::CollectPrograms(TEditorPage* page, bool withMembers) const {
   Project.ProgramPages.fill(nullptr);
   Project.Selected.fill(false);
   Project.PacketCounts.fill(0);
-  Project.PortToScan = Services.Settings.Text(TSetting::ComPort);
+  Project.PortToScan = ComPort();
   Project.ProgramCount = 1;
   Project.ProgramNames[0] = page->IsMember() ? page->Project : page->Name();
   const QString& program0 = Project.ProgramNames[0];

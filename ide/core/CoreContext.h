@@ -75,7 +75,11 @@ struct TProjectState {
   std::array<TEditorPage*, kProgramSlots> ProgramPages{};
   std::array<bool, kProgramSlots> Selected{};
   std::array<int, kProgramSlots> PacketCounts{};
+  // The text revision each slot's program was compiled from: a download marks its page
+  // "downloaded" only while the text is still that one.
+  std::array<qint64, kProgramSlots> CompiledRevisions{};
   QString PortToScan;  // "AUTO" or a port name
+  QString ForcedPort;  // /Com# of the command line: for this run, never stored in the settings
 };
 
 // The façade's signals, as the parts raise them.
@@ -97,6 +101,8 @@ struct TCoreContext {
 
   // Neither /Tokenize nor /Download (nor /Identify): a user is looking.
   bool Interactive() const { return !Services.Results.BatchOperation(); }
+  // The port to scan unless a directive names one: /Com#, else the ComPort preference.
+  QString ComPort() const;
   // The error reporter: an "ERR:" line, then the error box unless prompts are suppressed.
   void ReportError(const QString& message) const;
   void EmitStatus(TStatusPanel panel, const QString& text, TFlash flash) const;

@@ -9,7 +9,12 @@ TEditorCore::TEditorCore(TShellServices services, QObject* parent)
       m_files(m_context, [this] { return m_compiler.CompileProject(0, 0, true, {}); }),
       m_compiler(m_context, m_files),
       m_runFlow(m_context, m_compiler) {
-  m_project.PortToScan = m_services.Settings.Text(TSetting::ComPort);
+  m_project.PortToScan = m_context.ComPort();
+}
+
+void TEditorCore::SetForcedPort(const QString& port) {
+  m_project.ForcedPort = port;
+  m_project.PortToScan = m_context.ComPort();
 }
 
 TEditorCore::~TEditorCore() = default;

@@ -34,8 +34,13 @@ class TEditorCore : public QObject, private TCoreEvents {
   TEditorPages& Pages() { return m_pages; }
   const TProjectState& Project() const { return m_project; }
   TSlotResults& SlotResults() { return m_slotResults; }
+  const TSlotResults& SlotResults() const { return m_slotResults; }
   int CurrentModel() const { return m_project.Model; }
   TShellServices& Services() { return m_services; }
+  // /Com# of the command line: scans use it instead of ComPort for this run, and the
+  // settings keep their own value.
+  void SetForcedPort(const QString& port);
+  QString ComPort() const { return m_context.ComPort(); }
 
   // --- Pages and files ---
   TEditorPage* NewCommand(bool plainPage = false) { return m_files.NewCommand(plainPage); }

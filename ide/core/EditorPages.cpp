@@ -32,7 +32,7 @@ int TEditorPages::IndexOf(const TEditorPage* page) const {
 
 int TEditorPages::IndexOfFile(const QString& fileName) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameFileName(m_pages[i]->FileName, fileName)) return i;
+    if (SameFile(m_pages[i]->FileName, fileName)) return i;
   return -1;
 }
 

@@ -42,7 +42,7 @@ class TEditorPages : public QObject {
   bool Full() const { return Count() >= kMaxPages; }
   TEditorPage* Page(int index) const;
   int IndexOf(const TEditorPage* page) const;
-  // Case-insensitive full names; -1 when no page holds the file.
+  // The page whose file is this one on disk (through links too); -1 when none holds it.
   int IndexOfFile(const QString& fileName) const;
   TEditorPage* PageOfFile(const QString& fileName) const;
 

@@ -76,30 +76,36 @@ bool TProjectCompiler::TokenizeProgram(int program, TEditorPage* page) {
   record.SourceLength = static_cast<std::int32_t>(bytes.size());
   record.Model = static_cast<std::uint8_t>(m_core.Project.Model);
   std::fill(std::begin(record.Packets), std::end(record.Packets), 0);
+  const qint64 revision = page->Text.Revision();
   const bool tokenized = m_core.Services.Tokenizer.Tokenize(false, false, false);
   if (TCompileWatch* watch = m_core.Services.Watch) watch->ProgramTokenized(program, *page, record);
   if (!tokenized) {
+    // Copied before a page is activated or a box shown: whatever runs meanwhile may use the
+    // tokenizer's record.
     const QString error = QString::fromLatin1(record.ErrorText);
-    page->Text.Select(record.ErrorStart, record.ErrorLength);
+    const int errorStart = record.ErrorStart;
+    const int errorLength = record.ErrorLength;
+    const TTextPosition position = PositionOf(text, errorStart);
+    page->Text.Select(errorStart, errorLength);
     if (m_core.Interactive()) {
       if (IsMultiProgramModel(m_core.Project.Model)) m_core.Pages.Activate(page);
       m_core.EmitStatus(TStatusPanel::Result, "Error: " + error, TFlash::Error);
       m_core.ReportError(error);
     }
     // The caret stands at the start of the selected error.
-    const TTextPosition position = PositionOf(text, record.ErrorStart);
     m_core.Services.Results.WriteResultLine(
         TResultTag::Error, EditorMessage(TEditorMessage::ProgramFailed, QString::number(program),
                                          page->Name(), QString::number(position.Line),
                                          QString::number(position.CrLfOffset - position.Column),
                                          QString::number(position.CrLfOffset),
-                                         QString::number(record.ErrorLength), error));
+                                         QString::number(errorLength), error));
     return false;
   }
   if (m_core.Interactive())
     m_core.EmitStatus(TStatusPanel::Result, "Tokenize Successful", TFlash::Success);
   const int slot = IsMultiProgramModel(m_core.Project.Model) ? std::max(page->Slot, 0) : 0;
   m_core.SlotResults.Store(m_core.Project.Model, slot, record);
+  m_core.Project.CompiledRevisions[slot] = revision;
   m_core.Project.PacketCounts[slot] =
       m_core.Project.Model == kTM1 ? kTM1PacketCount : record.PacketCount;
   m_core.Services.Results.WriteResultLine(

@@ -157,9 +157,13 @@ void TRunFlow::SlotDownloaded(int slot, bool ok) {
   TEditorPage* page = m_core.Project.ProgramPages[slot];
   if (!page) return;
   if (ok) {
-    m_core.Pages.SetDownloaded(page, true);
+    // A page edited while its program went down no longer holds what the module holds.
+    const bool unchanged = page->Text.Revision() == m_core.Project.CompiledRevisions[slot];
+    m_core.Pages.SetDownloaded(page, unchanged);
     if (m_core.Interactive()) {
-      m_core.EmitStatus(TStatusPanel::Downloaded, QStringLiteral("Downloaded"), TFlash::None);
+      if (unchanged)
+        m_core.EmitStatus(TStatusPanel::Downloaded, QStringLiteral("Downloaded"),
+                          TFlash::None);
       m_core.EmitStatus(TStatusPanel::Result, QStringLiteral("Tokenize/Download Successful"),
                         TFlash::Success);
     }
@@ -227,7 +231,7 @@ bool TRunFlow::Run() {
 bool TRunFlow::Identify() {
   if (!m_searchList || !m_progress) return false;
   m_core.Events.ProgressShown(false);
-  if (!Scan(kNoModel, m_core.Services.Settings.Text(TSetting::ComPort))) return false;
+  if (!Scan(kNoModel, m_core.ComPort())) return false;
   if (!m_core.Services.Results.SwitchGiven(kSwitchIdentify)) return true;
   const TKindCounts counts = CountModules(*m_progress);
   const bool found = std::any_of(counts.begin(), counts.end(), [](int n) { return n > 0; });

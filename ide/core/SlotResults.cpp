@@ -36,4 +36,6 @@ void TSlotResults::Store(int model, int slot, const zirko::TTokenizeRecord& reco
   CopyArray(result.TM1Usage, record.TM1Usage);
   result.PacketCount = record.PacketCount;
   CopyArray(result.Packets, record.Packets);
+  result.DebugDataSize = record.DebugDataSize;
+  std::copy_n(record.DebugData(), zirko::kDebugDataSize, result.DebugData);
 }

@@ -18,6 +18,9 @@ struct TSlotResult {
   std::uint8_t TM1Usage[zirko::kTM1UsageSize] = {};
   std::uint8_t PacketCount = 0;
   std::uint8_t Packets[zirko::kPacketsSize] = {};
+  // TM1: the DEBUG description table the terminal reads the module's reports with.
+  std::int32_t DebugDataSize = 0;
+  std::uint8_t DebugData[zirko::kDebugDataSize] = {};
 };
 
 inline constexpr int kSlotResultModels = 7;  // TM1..TM2F

@@ -7,6 +7,8 @@
 
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The system's words for what went wrong, or the whole reason when the system gave none.
@@ -55,4 +57,15 @@ QString BackupName(const QString& fileName) {
   const QString base =
       suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
   return base + "~" + suffix + ".bak";
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  if (SameFileName(a, b)) return true;
+  if (a.isEmpty() || b.isEmpty()) return false;
+  struct stat first {};
+  struct stat second {};
+  if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+      ::stat(QFile::encodeName(b).constData(), &second) != 0)
+    return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

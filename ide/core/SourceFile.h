@@ -17,6 +17,9 @@ QString BackupName(const QString& fileName);
 
 // Full file names name one file only when equal: Linux file systems tell case apart.
 inline bool SameFileName(const QString& a, const QString& b) { return !a.isEmpty() && a == b; }
+// Names of one file on disk: equal names, or names that reach the same file through symbolic
+// links, "." and "..", or hard links (same device and inode).
+bool SameFile(const QString& a, const QString& b);
 // Names that count in any case: a member's spelling on disk, setting values.
 inline bool SameWord(const QString& a, const QString& b) {
   return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;

@@ -99,11 +99,12 @@ void TEditorShell::WireProgressWindow() {
 
 static_assert(kTM1DebugDataSize == zirko::kDebugDataSize);
 
+// TM1 has one program slot.
 TTM1DebugTable TEditorShell::TM1DebugTable() const {
-  const zirko::TTokenizeRecord& record = m_tokenizer.Record();
+  const TSlotResult& result = m_core.SlotResults().At(kTM1, 0);
   TTM1DebugTable table;
-  table.EntryCount = record.DebugDataSize;
-  std::copy_n(record.DebugData(), table.Data.size(), table.Data.begin());
+  table.EntryCount = result.DebugDataSize;
+  std::copy_n(result.DebugData, table.Data.size(), table.Data.begin());
   return table;
 }
 
@@ -149,7 +150,7 @@ void TEditorShell::ScanAgain() {
   TResultWriter& writer = ResultWriter();
   const int output = writer.OutputHandle();
   if (m_pipeMode) writer.SetHandles(kInvalidHandle, writer.InputHandle());
-  m_core.Scan(kNoModel, m_settings.Text(TSetting::ComPort));
+  m_core.Scan(kNoModel, m_core.ComPort());
   writer.SetHandles(output, writer.InputHandle());
 }
 

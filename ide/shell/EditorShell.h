@@ -68,7 +68,7 @@ class TEditorShell : private TTerminalShell {
   // "&Edit Ports..." of the progress window and of the communication error dialog (whose
   // prompts call it): the search list window, modal over the active window.
   void EditPorts();
-  // From the tokenizer's record, which the last compile (the download's) filled.
+  // Kept with the last TM1 compile (the download's), whatever used the tokenizer since.
   TTM1DebugTable TM1DebugTable() const override;
 
  private:

@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -38,7 +39,6 @@ void PrintTo(const QByteArray& bytes, std::ostream* out) {
 namespace {
 
 constexpr int kOrphanWaitSteps = 400;  // of 50 ms: a bound, not a measurement
-constexpr int kWindowUnavailableExit = 2;
 constexpr int kNoDisplayExit = 2;
 constexpr int kStillRunning = -2;  // killed at the bound
 constexpr int kKillRounds = 8;      // generations of children left behind by a failed run
@@ -316,7 +316,7 @@ TEST_F(ZirkowProgram, TokenizeProjects) {
                                                     "outside of project program 0.  ")));
 }
 
-TEST_F(ZirkowProgram, ParseFailuresHelpAndTheMissingWindow) {
+TEST_F(ZirkowProgram, ParseFailuresHelpAndNoDisplay) {
   Write("blink.tm2", "'{$ZIRKO TM2}\r\nEND\r\n");
   EXPECT_EQ(RunZirkow({"/Tokenize", "blink.tm2", "/NoDebug"}).Output,
             Line("ERR:", "002-Duplicate or Conflicting command-line switch: '/NoDebug'.\r\n"
@@ -333,10 +333,19 @@ TEST_F(ZirkowProgram, ParseFailuresHelpAndTheMissingWindow) {
     EXPECT_TRUE(run.Output.contains("\r\nZirkow  /Pipe  master_file\r\n"));
     EXPECT_FALSE(run.Output.contains('\x01')) << "no result line";
   }
+  // No display and no platform asked for: the window cannot show.
+  const QByteArray display = qgetenv("DISPLAY");
+  const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+  qunsetenv("QT_QPA_PLATFORM");
+  qunsetenv("DISPLAY");
+  qunsetenv("WAYLAND_DISPLAY");
   const TRun interactive = RunZirkow({"blink.tm2"});
-  EXPECT_EQ(interactive.ExitCode, kWindowUnavailableExit);
+  for (const auto& [name, value] : {std::pair{"DISPLAY", display}, {"WAYLAND_DISPLAY", wayland}})
+    if (!value.isEmpty()) qputenv(name, value);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  EXPECT_EQ(interactive.ExitCode, kNoDisplayExit);
   EXPECT_EQ(interactive.Output, "");
-  EXPECT_TRUE(interactive.Errors.contains("window is not available")) << interactive.Errors.data();
+  EXPECT_TRUE(interactive.Errors.contains("no display")) << interactive.Errors.data();
 }
 
 // Whatever stands in the settings file's place, a run works on and damages nothing: a link

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 using CompileTest = CoreTest;
@@ -68,6 +70,54 @@ TEST_F(CompileTest, InteractiveErrorFlashesRedAndReportsWithoutTheNumber) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], "ERR:110-Undefined symbol");
   EXPECT_TRUE(lines[1].startsWith("ERR:101-PROGRAM=0:")) << lines[1];
+}
+
+// Prompts whose boxes run while something else compiles on the same tokenizer, as a nested
+// event loop lets it.
+class TBusyPrompts : public TRecordingPrompts {
+ public:
+  std::function<void()> WhileShown;
+  void ErrorBox(const QString& text) override {
+    if (WhileShown) WhileShown();
+    TRecordingPrompts::ErrorBox(text);
+  }
+};
+
+// The 101 line of a failing member, with the tokenizer used again while its page is
+// activated and while the error box is up, equals the line of an undisturbed compile.
+TEST_F(CompileTest, TheProgramLineOfAFailingMemberIgnoresLaterUsesOfTheTokenizer) {
+  const QString program0 = WriteFile("main.tma", "'{$ZIRKO TM2A, member}\r\nEND\r\n");
+  WriteFile("member.tma", "' member\r\nstart:\r\n  PAUSE 70000\r\n  GOTO start\r\n");
+  TBusyPrompts prompts;
+  TEditorCore core(TShellServices{m_settings, m_writer, prompts, *m_tokenizer,
+                                  [](const QString&) { return true; }});
+  core.Pages().NewPage(true);
+  const auto compileOther = [this] {
+    zirko::TTokenizeRecord& record = m_tokenizer->Record();
+    const QByteArray other = "'{$ZIRKO TM2}\r\nX VAR Word\r\nX = 1 +\r\n";
+    std::copy(other.begin(), other.end(), record.Source);
+    record.SourceLength = static_cast<std::int32_t>(other.size());
+    record.Model = kTM2;
+    EXPECT_FALSE(m_tokenizer->Tokenize(false, false, false));
+  };
+  QStringList programLines;
+  for (const bool disturbed : {false, true}) {
+    prompts.WhileShown = disturbed ? std::function<void()>(compileOther) : nullptr;
+    const QMetaObject::Connection activation =
+        disturbed ? QObject::connect(&core.Pages(), &TEditorPages::ActivePageChanged,
+                                     compileOther)
+                  : QMetaObject::Connection();
+    ASSERT_TRUE(core.OpenCommand(program0));
+    core.Pages().Activate(core.Pages().PageOfFile(program0));
+    EXPECT_FALSE(core.CheckSyntax());
+    QObject::disconnect(activation);
+    const QStringList lines = Lines();
+    programLines << lines.filter("ERR:101-").value(programLines.size());
+    ASSERT_TRUE(core.CloseAllPages(true));
+  }
+  EXPECT_TRUE(programLines[0].contains("member.tma START=4:36(44) LENGTH=6 STATUS=109-"))
+      << programLines[0];
+  EXPECT_EQ(programLines[1], programLines[0]);
 }
 
 TEST_F(CompileTest, OversizedTextsNeverReachTheTokenizer) {

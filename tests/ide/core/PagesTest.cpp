@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using PagesTest = CoreTest;
@@ -110,6 +112,47 @@ TEST_F(PagesTest, OpenRefusesMissingAndAlreadyOpenFiles) {
   // A.tm2 beside a.tm2 is another file.
   EXPECT_TRUE(m_core->OpenFile(WriteFile("A.tm2", "' A\r\n"), false));
   EXPECT_EQ(Pages().Count(), 3);
+}
+
+// Saving one of two pages of one file would silently drop the other page's edits.
+TEST_F(PagesTest, AFileReachedThroughALinkIsAlreadyOpen) {
+  const QString file = WriteFile("a.tm2", "' a\r\n");
+  ASSERT_TRUE(QFile::link(file, Path("link.tm2")));
+  ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                   QFile::encodeName(Path("hard.tm2")).constData()),
+            0);
+  ASSERT_TRUE(QDir(m_dir.FolderPath()).mkdir("sub"));
+  ASSERT_TRUE(m_core->OpenFile(file, false));
+  ASSERT_TRUE(m_core->OpenFile(WriteFile("b.tm2", "' b\r\n"), false));
+  for (const QString& other :
+       {Path("link.tm2"), Path("hard.tm2"), Path("sub/../a.tm2"), Path("./a.tm2")}) {
+    Pages().Activate(1);
+    EXPECT_FALSE(m_core->OpenFile(other, false)) << other;
+    EXPECT_EQ(Pages().ActiveIndex(), 0) << other;
+  }
+  EXPECT_EQ(Pages().Count(), 2);
+  EXPECT_EQ(Lines().last(), "ERR:File '" + file + "' is already open.");
+
+  // Save As onto a link of the other page's file is refused the same way.
+  m_prompts.SaveChoice = {Path("link.tm2"), 1};
+  EXPECT_FALSE(m_core->SavePageAs(Pages().Page(1)));
+  EXPECT_EQ(m_prompts.Shown.last(),
+            "warning: Cannot save file as '" + Path("link.tm2") + "' since that file is "
+            "already open.");
+  EXPECT_EQ(ReadFile(file), "' a\r\n");
+}
+
+// /Com# holds for the run; saving the settings keeps the user's own port.
+TEST_F(PagesTest, ForcedPortIsScannedButNeverStored) {
+  m_settings.SetText(TSetting::ComPort, "COM3");
+  m_core->SetForcedPort("COM7");
+  m_core->CollectProject(Pages().Active());
+  EXPECT_EQ(m_core->Project().PortToScan, "COM7");
+  m_core->AddRecentFile(Path("x.tm2"));
+  ASSERT_TRUE(m_settings.Save());
+  TSettings stored(m_settings.FilePath());
+  ASSERT_TRUE(stored.Load());
+  EXPECT_EQ(stored.Text(TSetting::ComPort), "COM3");
 }
 
 TEST_F(PagesTest, FilesRoundTripByteForByteWithTheirLineEndings) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,22 @@ TEST_F(RunTest, RunDownloadsTheProgramAndMarksItsPage) {
   const std::string image = ToHex(TBytes(result.EEPROM, result.EEPROM + zirko::kTM1EepromSize));
   EXPECT_EQ(SimLog(0)["eeprom"]["0"], image);
   EXPECT_EQ(m_prompts.Shown, QStringList{});
+}
+
+// What the module holds is the compiled text, not one edited while it went down.
+TEST_F(RunTest, APageEditedDuringTheDownloadIsNotMarkedDownloaded) {
+  m_ports.Add(90, {"--model", "TM1", "--firmware", "1.4"});
+  Start(kCounter);
+  TEditorPage* page = m_core->Pages().Active();
+  bool edited = false;
+  QObject::connect(&m_progress, &TProgressModel::BarsChanged, [&] {
+    if (std::exchange(edited, true)) return;
+    page->Text.Replace(0, 0, "' edited\r\n");
+  });
+  EXPECT_TRUE(m_core->Run());
+  EXPECT_TRUE(edited);
+  EXPECT_FALSE(page->Downloaded);
+  EXPECT_TRUE(Lines().back() == "EVT:352-Download successful!");
 }
 
 TEST_F(RunTest, OversizedPageIsRefusedBeforeAnyScan) {

@@ -1,0 +1,108 @@
+#include "EditorWindowStart.h"
+
+#include "MainForm.h"
+
+#include "about/AboutForm.h"
+#include "associations/AssociationQuestion.h"
+#include "associations/Associations.h"
+#include "progress/CommErrorForm.h"
+#include "serial/CrashMarkers.h"
+#include "settings/Settings.h"
+#include "tips/TipsForm.h"
+#include "ui/DisplayPlatform.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Taken while the program loads, before main runs.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+constexpr const char* kStartupProbe = "ZIRKO_STARTUP_PROBE";
+constexpr const char* kDesktopFileName = "zirko-editor";
+
+int ReportNoDisplay() {
+  std::fprintf(stderr,
+               "%s: no display to show the editor window on; set DISPLAY (or run under "
+               "xvfb-run), or use /Tokenize, /Identify, /Download or /Pipe (see /Help).\n",
+               qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+  return kExitNoDisplay;
+}
+
+// The crash mode's box may exclude the port from the search for good.
+void ReportLeftoverMarkers(TMainForm& form, TSettings& settings) {
+  const std::optional<TLeftoverMarkerReport> report = CheckLeftoverMarkers();
+  if (!report) return;
+  TCommError dialog(&form);
+  TCommErrorHooks hooks;
+  hooks.ExcludePort = [&settings](int port) {
+    const QString rules = settings.Text(TSetting::SerialSearchRules);
+    settings.SetText(TSetting::SerialSearchRules, rules + QStringLiteral(",-COM%1").arg(port));
+    settings.Save();
+  };
+  dialog.SetHooks(std::move(hooks));
+  dialog.Show(QString::fromStdString(report->Message), -report->Port);
+}
+
+long long MillisecondsSinceStart() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now() - kProcessStart)
+      .count();
+}
+
+// The times from the process start to each step of the start, the first paint last.
+struct TStartTimes {
+  long long Entered = 0;  // the application, settings and command line are ready
+  long long Built = 0;    // the window, the shell with its port discovery, the start file
+  long long Shown = 0;
+};
+
+void ProbeFirstPaint(const TStartTimes& times) {
+  const long long painted = MillisecondsSinceStart();
+  std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, built %lld, shown %lld, "
+              "painted %lld\n",
+              painted, times.Entered, times.Built, times.Shown, painted);
+  std::fflush(stdout);
+  QCoreApplication::exit(0);
+}
+
+}  // namespace
+
+int RunEditorWindow(TSettings& settings, const TRunState& state,
+                    const QString& programDirectory) {
+  TStartTimes times;
+  times.Entered = MillisecondsSinceStart();
+  if (!WindowsCanShow()) return ReportNoDisplay();
+  QGuiApplication::setDesktopFileName(kDesktopFileName);
+  // The single-instance check goes here: a running editor that takes the file over ends
+  // this start.
+  std::unique_ptr<TAboutForm> splash = ShowSplash();
+  TMainForm form(settings, programDirectory);
+  if (!state.ForcedPort.isEmpty()) form.Core().SetForcedPort(state.ForcedPort);
+  if (!state.FileName.isEmpty()) form.OpenStartFile(state.FileName);
+  times.Built = MillisecondsSinceStart();
+  form.ShowPlaced();
+  splash.reset();
+  times.Shown = MillisecondsSinceStart();
+  const bool probe = !qEnvironmentVariableIsEmpty(kStartupProbe);
+  const bool withFile = !state.FileName.isEmpty();
+  QObject::connect(&form, &TMainForm::FirstPainted, &form,
+                   [&form, &settings, probe, withFile, times] {
+    if (probe) return ProbeFirstPaint(times);
+    if (!withFile) {
+      TFileAssociations(RunningProgramPath()).Check(settings, false, [&form] {
+        return AskToAssociate(&form);
+      });
+      if (settings.Boolean(TSetting::ShowTips)) ShowTips(settings, &form);
+    }
+    // The instance gate is released here; the first instance reports the ports an earlier
+    // run left open.
+    ReportLeftoverMarkers(form, settings);
+  });
+  return QApplication::exec();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The interactive start of Zirkow: the main window over the shell, in the start order of the
+// editor, until the window closes.
+
+#include "cmdline/CommandLine.h"
+
+class TSettings;
+
+inline constexpr int kExitNoDisplay = 2;
+
+// The process exit code. Without a display it says so on standard error and returns
+// kExitNoDisplay. With ZIRKO_STARTUP_PROBE set it prints "first-paint-ms=N" (milliseconds from
+// the process start to the editor view's first paint) and ends there.
+int RunEditorWindow(TSettings& settings, const TRunState& state,
+                    const QString& programDirectory);

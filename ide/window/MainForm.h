@@ -1,0 +1,200 @@
+#pragma once
+// The editor's main window: a view over the shell composition's editor core. Tabs mirror the
+// core's pages (the core decides which page is active); menus, toolbar and keys come from the
+// action table; the status bar shows the caret, the page's state and the flows' results.
+// Flows (Run, Check Syntax, Identify, directive forcing) run one at a time under a guard
+// that disables the other flows, shows the busy cursor and defers closing the window.
+
+#include "ActionTable.h"
+#include "StatusPanels.h"
+#include "WindowPrompts.h"
+
+#include "editor/EditorPageWidget.h"
+#include "find/FindReplace.h"
+#include "highlight/Highlighter.h"
+#include "shell/EditorShell.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QsciPrinter;
+class TEditorView;
+
+class TMainForm : public QMainWindow, public TFindHost {
+  Q_OBJECT
+
+ public:
+  // prompts: the boxes and dialogs the core shows; the window's own when none is given.
+  // programDirectory: where the help files are looked for.
+  TMainForm(TSettings& settings, const QString& programDirectory,
+            TEditorPrompts* prompts = nullptr);
+  ~TMainForm() override;
+
+  TEditorShell& Shell() { return *m_shell; }
+  TEditorCore& Core() { return m_shell->Core(); }
+  THighlighter& Highlighter() { return m_highlighter; }
+  // Made at its first use, then kept.
+  TFindReplace& FindWindow();
+  TStatusPanels& Panels() { return *m_panels; }
+  QAction* Action(TActionId id) const { return m_actions[static_cast<int>(id)]; }
+  QMenu* Submenu(TActionId id) const;
+  QMenu* PageMenu() const { return m_pageMenu; }
+  QMenu* TabMenu() const { return m_tabMenu; }
+  QTabWidget* Tabs() const { return m_tabs; }
+  TEditorPageWidget* PageWidget(int index) const;
+  TEditorPageWidget* ActivePageWidget() const;
+  TEditorView* ActiveEditorView() const;
+  // The explorer's directory: where the open dialog starts; stored as LastUsedDirectory.
+  QString ExplorerDirectory() const { return m_explorerDirectory; }
+  bool FlowRunning() const { return m_flowDepth > 0; }
+
+  // Places the window by EditorPos (centred when it is on no screen) and shows it.
+  void ShowPlaced();
+  // A file named on the command line: opened with its project.
+  void OpenStartFile(const QString& fileName);
+  // Prints the active page (pending case changes made first).
+  bool PrintActivePage(QsciPrinter& printer);
+  // Opens the tab menu as a right click on tab `index` does.
+  void PopUpTabMenu(int index, const QPoint& globalPosition);
+
+  // Command handlers of the action table (tag: the item's tag).
+  void NewCommand(int tag);
+  void OpenCommand(int tag);
+  void OpenFromMenu(int tag);
+  void SaveCommand(int tag);
+  void SaveAsCommand(int tag);
+  void SaveToMenu(int tag);
+  void CloseCommand(int tag);
+  void CloseAllCommand(int tag);
+  void PrintCommand(int tag);
+  void ExitCommand(int tag);
+  void UndoCommand(int tag);
+  void RedoCommand(int tag);
+  void CutCommand(int tag);
+  void CopyCommand(int tag);
+  void PasteCommand(int tag);
+  void SelectAllCommand(int tag);
+  void GoToBookmarkCommand(int tag);
+  void FindReplaceCommand(int tag);
+  void FindNextCommand(int tag);
+  void ReplaceCommand(int tag);
+  void SplitterCommand(int tag);
+  void ModelCommand(int tag);
+  void LanguageCommand(int tag);
+  void RunCommand(int tag);
+  void CheckSyntaxCommand(int tag);
+  void NewDebugCommand(int tag);
+  void DebugTerminalCommand(int tag);
+  void IdentifyCommand(int tag);
+  void MemoryMapCommand(int tag);
+  void PotScalingCommand(int tag);
+  void PortDiagnosticsCommand(int tag);
+  void HelpCommand(int tag);
+  void FocusDebugCommand(int tag);
+
+  // Rebuilt each time their menu opens; public for the first build and for tests.
+  void RebuildFileMenu();
+  void RebuildPortMenu();
+  void UpdateActions();
+
+ signals:
+  // After the editor view's first paint (start-up work waits for it).
+  void FirstPainted();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class TFlowGuard;
+  friend class TFlowGuard;
+
+  // TFindHost
+ public:
+  QsciScintilla* ActiveView() override;
+  void Beep() override;
+  void ErrorBox(const QString& text) override;
+  void InformationBox(const QString& text) override;
+
+ private:
+
+  void CreateActions();
+  void CreateMenus();
+  void CreateMenu(QMenu* menu, std::span<const TActionId> items);
+  void CreateToolBar();
+  void CreateContextMenus();
+  void ConnectCore();
+  void ConnectShellViews();
+
+  // Pages: the tabs follow the core.
+  void AddPageWidget(int index);
+  void RemovePageWidget(int index);
+  void RenumberPages();
+  void ActivePageChanged(int index);
+  void TabChosen(int index);
+  void CaptionChanged(int index);
+  void UpdateCaption();
+  void UpdatePagePanels();
+  void StepPage(int step);
+  void SetUpPageWidget(TEditorPageWidget& widget);
+  void ApplyPendingChanges();
+  void LetFindWatchKeys(TEditorPageWidget& widget);
+  void RefreshSymbols(bool directivesRan);
+
+  void ShowStatus(const TStatusEvent& event);
+  void ShowModelMenu();
+  void OpenSubmenu(QMenu* top, TActionId submenu);
+  void UpdateDebugItems();
+  void UpdateSplitItems();
+  void UpdateHelpItems();
+  void FillDirectoryMenu(QMenu& menu, bool saveTo);
+  void AddRecentFiles(QMenu& menu);
+  void TabContextMenu(const QPoint& position);
+
+  // Runs a flow unless one runs; busy shows the busy cursor.
+  bool RunFlow(bool busy, const std::function<void()>& flow);
+  void FlowEnded();
+
+  static QList<QRect> ScreenAreas();
+  bool CloseSequence();
+  void StorePlacements();
+  void StartUpAfterFirstPaint();
+
+  TSettings& m_settings;
+  const QString m_programDirectory;
+  std::unique_ptr<TWindowPrompts> m_ownPrompts;
+  std::unique_ptr<TEditorShell> m_shell;
+  THighlighter m_highlighter;
+  std::unique_ptr<TFindReplace> m_find;
+  TStatusPanels* m_panels = nullptr;
+  QTabWidget* m_tabs = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  std::vector<TEditorPageWidget*> m_pageWidgets;
+  std::array<QAction*, kActionCount> m_actions{};
+  std::array<QMenu*, kActionCount> m_submenus{};
+  std::vector<QAction*> m_recentItems;
+  QAction* m_exitSeparator = nullptr;
+  QMenu* m_fileMenu = nullptr;
+  QMenu* m_directiveMenu = nullptr;
+  QMenu* m_pageMenu = nullptr;
+  QMenu* m_pageBookmarks = nullptr;
+  QMenu* m_tabMenu = nullptr;
+  QAction* m_debugItemsSeparator = nullptr;
+  QList<QKeySequence> m_shortcuts;
+  QString m_explorerDirectory;
+  const TEditorPage* m_pageBeforeTabMenu = nullptr;
+  int m_flowDepth = 0;
+  bool m_closeDeferred = false;
+  bool m_closing = false;
+  bool m_firstPaintSeen = false;
+  std::array<QString, 8> m_helpFiles;
+};

@@ -1,0 +1,218 @@
+// The real Zirkow on a private X server (an Xvfb of the test's own, on the display number it
+// reports free, so parallel runs on the machine never share one), driven by key strokes: it
+// starts with a project, downloads both programs into a simulated TM2A on F9 (once, however
+// often F9 is pressed meanwhile), opens debug terminal 1 for the DEBUG program, saves typed
+// reserved words in upper case, is ready again after the module vanishes mid-download, and
+// reports ports an earlier run left open. Every wait is for a condition: a window, a result
+// line, a file's bytes.
+
+#include "CommFixture.h"
+#include "QtTempFolder.h"
+#include "WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace {
+
+constexpr int kStartLimitMs = 20000;  // a bound for a start on a loaded machine
+constexpr int kStartAttempts = 3;
+
+QString Xdotool(const QStringList& arguments) {
+  QProcess process;
+  process.start("xdotool", arguments);
+  process.waitForFinished(10000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The packets zirko-tokenize makes of a program, in hexadecimal, one after another.
+std::string TokenizerPackets(const QString& program) {
+  QProcess tokenize;
+  tokenize.start(ZIRKO_TEST_TOKENIZE, {"--format", "json", program});
+  tokenize.waitForFinished(10000);
+  const nlohmann::json result =
+      nlohmann::json::parse(tokenize.readAllStandardOutput().toStdString(), nullptr, false);
+  std::string packets;
+  if (result.is_object())
+    for (const auto& packet : result["packets"]) packets += packet.get<std::string>();
+  return packets;
+}
+
+class WindowEndToEndTest : public ::testing::Test {
+ protected:
+  // Xvfb writes its display number once it accepts clients.
+  static void SetUpTestSuite() {
+    EnsureQtApp();
+    s_server = new QProcess;
+    s_server->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten",
+                             "tcp"});
+    if (!s_server->waitForStarted()) return;
+    test::WaitUntil([] { return s_server->canReadLine(); }, kStartLimitMs);
+    const QByteArray display = s_server->readLine().trimmed();
+    if (!display.isEmpty()) qputenv("DISPLAY", ":" + display);
+  }
+  static void TearDownTestSuite() {
+    s_server->terminate();
+    s_server->waitForFinished(5000);
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "Xvfb did not start";
+    ASSERT_FALSE(Xdotool({"getdisplaygeometry"}).isEmpty());
+  }
+  void TearDown() override {
+    if (m_zirkow && m_zirkow->state() != QProcess::NotRunning) {
+      m_zirkow->terminate();
+      if (!m_zirkow->waitForFinished(5000)) m_zirkow->kill();
+      m_zirkow->waitForFinished(5000);
+    }
+  }
+
+  // Starts Zirkow on the file with the simulators published, its result lines in a file.
+  void Start(const QString& file) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("XAUTHORITY");
+    environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+    environment.insert("XDG_CONFIG_HOME", m_dir.FilePath("config"));
+    environment.insert("XDG_DATA_HOME", m_dir.FilePath("data"));
+    environment.insert("ZIRKO_PORTMAP", qEnvironmentVariable("ZIRKO_PORTMAP"));
+    // Now and then the private server refuses a connection (Qt then reports that no display
+    // is there and Zirkow ends with 2); a second start meets it ready.
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+      m_zirkow = std::make_unique<QProcess>();
+      m_zirkow->setProcessEnvironment(environment);
+      m_zirkow->setWorkingDirectory(m_dir.FolderPath());
+      m_zirkow->setStandardOutputFile(m_dir.FilePath("results.txt"));
+      m_zirkow->setStandardErrorFile(m_dir.FilePath("errors.txt"));
+      m_zirkow->start(ZIRKO_TEST_ZIRKOW, {file});
+      ASSERT_TRUE(m_zirkow->waitForStarted());
+      if (test::WaitUntil([&] {
+            return !Window("^BASIC Zirko - ").isEmpty() ||
+                   m_zirkow->state() == QProcess::NotRunning;
+          },
+                          kStartLimitMs) &&
+          m_zirkow->state() == QProcess::Running)
+        break;
+    }
+    ASSERT_FALSE(Window("^BASIC Zirko - ").isEmpty()) << Read("errors.txt").toStdString();
+    m_window = Window("^BASIC Zirko - ");
+    Xdotool({"windowfocus", "--sync", m_window});
+  }
+  static QString Window(const QString& name) {
+    return Xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+  }
+  void Keys(const QStringList& keys) {
+    Xdotool(QStringList{"key", "--clearmodifiers", "--delay", "30"} + keys);
+  }
+  void Type(const QString& text) { Xdotool({"type", "--delay", "30", text}); }
+  QByteArray Read(const QString& name) const { return m_dir.Read(m_dir.FilePath(name)); }
+  bool ResultsHold(const QByteArray& text, int count = 1) const {
+    return test::WaitUntil([&] { return Read("results.txt").count(text) >= count; },
+                           kStartLimitMs);
+  }
+
+  static inline QProcess* s_server = nullptr;
+
+  test::TQtTempFolder m_dir;
+  std::unique_ptr<QProcess> m_zirkow;
+  QString m_window;
+};
+
+TEST_F(WindowEndToEndTest, F9DownloadsTheProjectOnceAndOpensTheDebugTerminal) {
+  TSimPorts ports;
+  ports.Add(41, {"--model", "TM2A", "--firmware", "1.2", "--pace", "2400", "--output",
+                 "Module says hi\\r\\n"});
+  ports.Publish();
+  const QString first = m_dir.Write("first.tma", "'{$ZIRKO TM2A, second}\r\n"
+                                                 "DEBUG \"Hello\", CR\r\nEND\r\n");
+  m_dir.Write("second.tma", "'{$ZIRKO TM2A}\r\nHIGH 1\r\nEND\r\n");
+  Start(first);
+  EXPECT_EQ(Xdotool({"getwindowname", m_window}), "BASIC Zirko - " + first);
+
+  Keys({"F9"});
+  ASSERT_TRUE(ResultsHold("503-Downloading to COM41.")) << Read("results.txt").toStdString();
+  Keys({"F9"});  // during the download: nothing
+  ASSERT_TRUE(ResultsHold("352-Download successful!")) << Read("results.txt").toStdString();
+  EXPECT_TRUE(test::WaitUntil([] { return !Window("^Debug Terminal").isEmpty(); },
+                              kStartLimitMs));
+  // F7 afterwards: once its lines are there, every earlier key has been handled.
+  Xdotool({"windowfocus", "--sync", m_window});
+  Keys({"F7"});
+  ASSERT_TRUE(ResultsHold("551-PROGRAM=1:", 2));
+  const QByteArray results = Read("results.txt");
+  EXPECT_EQ(results.count("503-Downloading"), 1) << results.toStdString();
+  EXPECT_EQ(results.count("352-Download successful!"), 1);
+
+  m_zirkow->terminate();
+  m_zirkow->waitForFinished(5000);
+  ports.Sim(0).Stop();
+  const nlohmann::json log =
+      nlohmann::json::parse(TTempFolder::Read(ports.LogPath(0)), nullptr, false);
+  const std::string received = log.value("received", "");
+  for (const QString& program : {first, m_dir.FilePath("second.tma")}) {
+    const std::string packets = TokenizerPackets(program);
+    ASSERT_FALSE(packets.empty()) << program.toStdString();
+    EXPECT_NE(received.find(packets), std::string::npos)
+        << program.toStdString() << " went down as the tokenizer made it";
+  }
+  EXPECT_EQ(log["eeprom"].size(), 2u);
+}
+
+TEST_F(WindowEndToEndTest, TypedReservedWordsAreSavedInUpperCase) {
+  TSimPorts ports;
+  ports.Publish();
+  const QString file = m_dir.Write("typed.tm2", "' comment: high\r\n'{$ZIRKO TM2}\r\n");
+  Start(file);
+  Keys({"ctrl+End"});
+  Type("high 5\rpause 100\r");
+  Keys({"ctrl+s"});
+  EXPECT_TRUE(test::WaitUntil(
+      [&] {
+        return Read("typed.tm2") == "' comment: high\r\n'{$ZIRKO TM2}\r\nHIGH 5\r\nPAUSE 100\r\n";
+      },
+      kStartLimitMs))
+      << Read("typed.tm2").toStdString();
+}
+
+TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
+  TSimPorts ports;
+  ports.Add(42, {"--model", "TM2B", "--firmware", "1.3", "--vanish-at", "2"});
+  ports.Publish();
+  Start(m_dir.Write("gone.tmb", "'{$ZIRKO TM2B}\r\nSteps DATA 1, 2, 3\r\nHIGH 0\r\n"));
+  Keys({"F9"});
+  ASSERT_TRUE(ResultsHold("ERR:Serial port COM42 removed while in use."))
+      << Read("results.txt").toStdString();
+  // The error box closes with Return; then the editor compiles on F7 again.
+  ASSERT_TRUE(test::WaitUntil([] { return !Window("^Error$").isEmpty(); }, kStartLimitMs));
+  Xdotool({"windowfocus", "--sync", Window("^Error$")});
+  Keys({"Return"});
+  Xdotool({"windowfocus", "--sync", m_window});
+  Keys({"F7"});
+  EXPECT_TRUE(ResultsHold("551-PROGRAM=0:", 2)) << Read("results.txt").toStdString();
+}
+
+// A port an earlier run left open is reported once the window is up, and its marker goes.
+TEST_F(WindowEndToEndTest, PortsLeftOpenByAnEarlierRunAreReportedAfterTheStart) {
+  TSimPorts ports;
+  ports.Publish();
+  const QString markers = m_dir.FilePath("data/Korvane/Zirko Editor/ARv2.5.3");
+  ASSERT_TRUE(QDir().mkpath(markers));
+  m_dir.Write("data/Korvane/Zirko Editor/ARv2.5.3/SerialScan_Bench adapter.COM7", "");
+  Start(m_dir.Write("plain.tm2", "'{$ZIRKO TM2}\r\nEND\r\n"));
+  EXPECT_TRUE(test::WaitUntil([] { return !Window("^Communication Error$").isEmpty(); },
+                              kStartLimitMs));
+  EXPECT_EQ(QDir(markers).entryList(QDir::Files), QStringList());
+}
+
+}  // namespace
