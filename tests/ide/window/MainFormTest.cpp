@@ -4,6 +4,8 @@
 
 #include "WindowFixture.h"
 
+#include "explorer/Explorer.h"
+#include "explorer/FolderTree.h"
 #include "window/SaveAsDialog.h"
 #include "window/WindowRules.h"
 
@@ -17,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -142,7 +145,7 @@ const char* const kToolbarOrder[] = {
 
 // Items of parts that come later, and the help files a test folder lacks.
 const char* const kDisabledAtStart[] = {
-    "GenerateObjectCode1", "Explore1", "Undo1", "Redo1", "Save1", "Preferences1",
+    "GenerateObjectCode1", "Undo1", "Redo1", "Save1", "Preferences1",
     "BASICZirkoHelpItem", "BASICZirkoManualItem", "GettingStartedGuideItem", "ReadmeItem",
     "OpenFrom1", "SaveTo1"};
 const char* const kHiddenAtStart[] = {"PortDiagnostics1", "DebugTerminal1", "DebugTerminal2",
@@ -597,3 +600,45 @@ TEST_F(MainFormTest, PlacementRoundTripsAndLeavesNoWindowOffTheScreen) {
 }
 
 }  // namespace
+
+// Ctrl+E from a page shows and hides the explorer; the item's text, the button and
+// ExplorerVisible follow, and dragged splitters store the panel's width and the tree's height.
+TEST_F(MainFormTest, ExploreTogglesTheExplorerAndItsSizesAreStored) {
+  TExplorer* explorer = m_form->Explorer();
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_TRUE(explorer->isVisible()) << "ExplorerVisible is on by default";
+  EXPECT_EQ(explorer->Tree()->model()->index(0, 0).data().toString(), "Home (~)");
+  Focus(View());
+  QTest::keyClick(&View(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_FALSE(explorer->isVisible());
+  EXPECT_EQ(Action(A::Explore)->text(), "Show &Explorer");
+  EXPECT_EQ(Action(A::Explore)->statusTip(), "Show explorer panel");
+  EXPECT_FALSE(Action(A::ExploreButton)->isChecked());
+  EXPECT_FALSE(m_settings->Boolean(TSetting::ExplorerVisible));
+  Action(A::ExploreButton)->trigger();
+  EXPECT_TRUE(explorer->isVisible());
+  EXPECT_EQ(Action(A::Explore)->text(), "Hide &Explorer");
+  EXPECT_TRUE(m_settings->Boolean(TSetting::ExplorerVisible));
+
+  // F5 in the explorer refreshes it; Preferences stays closed.
+  explorer->Tree()->setFocus();
+  QTest::keyClick(explorer->Tree(), Qt::Key_F5);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  const auto drag = [](QSplitter* splitter, QPoint by) {
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QMouseEvent move(QEvent::MouseMove, middle + by, handle->mapToGlobal(middle + by),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + by);
+  };
+  const int width = explorer->width();
+  drag(m_form->findChild<QSplitter*>("PageSplitter"), QPoint(40, 0));
+  EXPECT_EQ(m_settings->Integer(TSetting::ExplorerWidth), explorer->width());
+  EXPECT_NE(explorer->width(), width);
+  drag(explorer->findChild<QSplitter*>("ExplorerSplitter"), QPoint(0, -30));
+  EXPECT_EQ(m_settings->Integer(TSetting::ExplorerSplitPos), explorer->TreeHeight());
+  EXPECT_TRUE(m_settings->Changed());
+}
