@@ -7,7 +7,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/ZirkowStart.cpp)
   zirko_export_folder(zirko_app ${CMAKE_CURRENT_LIST_DIR}/app)
-  target_link_libraries(zirko_app PUBLIC zirko_shell zirko_editorpipe Qt6::Widgets)
+  target_link_libraries(zirko_app PUBLIC zirko_shell zirko_pipemode Qt6::Widgets)
 
   add_executable(Zirkow ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)
   target_link_libraries(Zirkow PRIVATE zirko_app)

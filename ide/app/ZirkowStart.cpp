@@ -4,7 +4,7 @@
 #include "WindowlessEditor.h"
 #include "ZirkowOperations.h"
 
-#include "pipe/EditorPipeMode.h"
+#include "pipe/PipeMode.h"
 #include "portlist/RulesMigration.h"
 #include "report/ResultLines.h"
 #include "serial/CrashMarkers.h"
@@ -37,7 +37,7 @@ int RunBatch(TSettings& settings, const TRunState& state) {
 int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& context) {
   TWindowlessEditor editor(settings, true);
   TZirkowOperations operations(editor.Shell());
-  TEditorPipeMode pipeMode(ResultWriter(), state, context);
+  TPipeMode pipeMode(ResultWriter(), state, context, kEditorCommandLine);
   try {
     pipeMode.Start();
   } catch (const EPipeCreation& failure) {

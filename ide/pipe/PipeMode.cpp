@@ -1,0 +1,52 @@
+#include "PipeMode.h"
+
+#include "ReceivePipedCommands.h"
+
+#include <utility>
+
+TPipeMode::TPipeMode(TResultWriter& writer, TRunState& state, TParseContext context,
+                     const TCommandLineSpec& commandLine,
+                     const TPipeStartMessages& startMessages)
+    : m_writer(writer),
+      m_state(state),
+      m_context(std::move(context)),
+      m_commandLine(commandLine),
+      m_startMessages(startMessages),
+      m_savedOutput(writer.OutputHandle()),
+      m_savedInput(writer.InputHandle()) {}
+
+TPipeMode::~TPipeMode() {
+  m_link.Close();
+  m_writer.SetHandles(m_savedOutput, m_savedInput);
+}
+
+void TPipeMode::Start() {
+  TPipeStart start = StartPipeMaster(m_state.FileName);
+  if (start.Failure == TPipeStartFailure::CreatePipes)
+    throw EPipeCreation(QString::fromLatin1(m_startMessages.CreatePipes));
+  if (start.Failure == TPipeStartFailure::StartMaster)
+    throw EPipeCreation(QString::fromLatin1(m_startMessages.StartMaster));
+  m_link = std::move(start.Link);
+  m_writer.SetHandles(m_link.ReplyHandle(), m_link.CommandHandle());
+  m_state.PipeMode = true;
+}
+
+void TPipeMode::Run(const TPipeOperation& operation) {
+  RunPipeCommands(m_link.CommandHandle(),
+                  [&](const QStringList& words) { return Handle(words, operation); });
+  m_link.Close();
+}
+
+bool TPipeMode::Handle(const QStringList& words, const TPipeOperation& operation) {
+  m_context.OutputRedirected = m_writer.Redirected();
+  try {
+    ParseCommandLine(m_commandLine, words, m_state, m_context);
+  } catch (const ECommandLineError& error) {
+    m_writer.SetSwitchSet(m_commandLine.WriterSwitchSet(m_state.Switches));
+    m_writer.ReportError(TopLevelMessage(m_commandLine, error));
+    return error.Failure() == TCommandLineFailure::FileNotFound;
+  }
+  m_writer.SetSwitchSet(m_commandLine.WriterSwitchSet(m_state.Switches));
+  operation(m_state);
+  return true;
+}
