@@ -48,7 +48,7 @@ void LoopbackTest(TSerial& port, IdentifyResult& result);
 // with TM2 taking its place.
 std::vector<TModuleModel> ProbeOrder(TModuleModel source);
 
-// "552-PORT=COM3 DEVICE=... VERSION=... LOOPBACK=... ECHO=..."
+// "552-PORT=COM3 DEVICE=... VERSION=... LOOPBACK=... ECHO=..." (the loader's "111-PORT=...")
 std::string IdentificationLine(const std::string& port, const IdentifyResult& result);
 // The device text of a failed open: "invalid port", "can't open port; in use", ...
 std::string OpenFailureText(std::uint32_t error);

@@ -1,5 +1,6 @@
 #include "ProgressModel.h"
 
+#include "profile/CommProfile.h"
 #include "report/ResultLines.h"
 
 TProgressModel::TProgressModel(QObject* parent) : QObject(parent) { RebuildRows({}); }
@@ -95,5 +96,5 @@ void TProgressModel::RequestClose() { emit CloseRequested(); }
 
 QString ProgressLine(int slot, int position, int maximum) {
   int percent = maximum > 0 ? position * 100 / maximum : 0;
-  return QString("553-SLOT=%1 PROGRESS=%2%").arg(slot).arg(percent);
+  return QString(CommProfile().ProgressLine).arg(slot).arg(percent);
 }

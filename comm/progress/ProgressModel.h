@@ -114,5 +114,5 @@ class TProgressModel : public QObject {
   bool m_progressLines = false;
 };
 
-// "553-SLOT=2 PROGRESS=50%"
+// "553-SLOT=2 PROGRESS=50%" (the loader's "112-SLOT=...")
 QString ProgressLine(int slot, int position, int maximum);
