@@ -11,8 +11,7 @@
 #include "serial/Serial.h"
 #include "settings/ProductVersion.h"
 #include "settings/Settings.h"
-#include "ui/DisplayPlatform.h"
-#include "ui/MsgForm.h"
+#include "ui/HelpBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -70,22 +69,10 @@ TProgramPlace OwnProgramPlace() {
   return {own.absolutePath(), own.fileName()};
 }
 
-void PresentHelp(const QString& helpText) {
-  if (ResultWriter().OutputHandle() != kInvalidHandle) {
-    const QByteArray text = helpText.toLocal8Bit() + "\r\n";
-    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
-    std::fflush(stdout);
-  }
-  if (DialogsUnattended()) return;
-  TMsgForm box;
-  box.Show(TMsgForm::kInformation, OwnProgramPlace().Name, QString(), false,
-           {QObject::tr("OK")}, 0, helpText);
-}
+void PresentHelp(const QString& helpText) { PresentHelpText(helpText, OwnProgramPlace().Name); }
 
 void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& state) {
-  ResultWriter().SetSwitchSet(state.Switches);
-  const QString message = TopLevelMessage(error);
-  if (!message.isEmpty()) ReportError(message);
+  ReportParseFailure(kEditorCommandLine, error, state, ResultWriter());
 }
 
 int RunZirkow(const QStringList& arguments) {

@@ -140,3 +140,10 @@ void ParseCommandLine(const TCommandLineSpec& spec, const QStringList& arguments
 QString TopLevelMessage(const TCommandLineSpec& spec, const ECommandLineError& error) {
   return FailureMessage(error, spec.FileNotFoundHead);
 }
+
+void ReportParseFailure(const TCommandLineSpec& spec, const ECommandLineError& error,
+                        const TRunState& state, TResultWriter& writer) {
+  writer.SetSwitchSet(spec.WriterSwitchSet(state.Switches));
+  const QString message = TopLevelMessage(spec, error);
+  if (!message.isEmpty()) writer.ReportError(message);
+}

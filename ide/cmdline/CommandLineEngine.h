@@ -5,6 +5,8 @@
 
 #include "CommandLineErrors.h"
 
+#include "report/ResultLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -91,6 +93,10 @@ void ParseCommandLine(const TCommandLineSpec& spec, const QStringList& arguments
                       TRunState& state, const TParseContext& context);
 // The numbered message for the error reporter; empty for EHelp, which reports nothing.
 QString TopLevelMessage(const TCommandLineSpec& spec, const ECommandLineError& error);
+// Reports a parse failure through the error reporter with the switches read before it (so
+// that they decide about the box); EHelp reports nothing.
+void ReportParseFailure(const TCommandLineSpec& spec, const ECommandLineError& error,
+                        const TRunState& state, TResultWriter& writer);
 
 // The 1-based cell of "|" + item + "|" in a table of 12-character cells; 0 when absent.
 int SwitchTableIndex(std::string_view table, QStringView item);

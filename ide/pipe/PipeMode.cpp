@@ -42,8 +42,7 @@ bool TPipeMode::Handle(const QStringList& words, const TPipeOperation& operation
   try {
     ParseCommandLine(m_commandLine, words, m_state, m_context);
   } catch (const ECommandLineError& error) {
-    m_writer.SetSwitchSet(m_commandLine.WriterSwitchSet(m_state.Switches));
-    m_writer.ReportError(TopLevelMessage(m_commandLine, error));
+    ReportParseFailure(m_commandLine, error, m_state, m_writer);
     return error.Failure() == TCommandLineFailure::FileNotFound;
   }
   m_writer.SetSwitchSet(m_commandLine.WriterSwitchSet(m_state.Switches));
