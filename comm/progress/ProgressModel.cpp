@@ -23,6 +23,12 @@ void TProgressModel::SetCell(int row, TProgressColumn column, const QString& tex
   emit CellChanged(row, static_cast<int>(column));
 }
 
+QString TProgressModel::PortOf(int row) const {
+  QString port = Cell(row, TProgressColumn::Port);
+  if (port.endsWith(QLatin1Char(':'))) port.chop(1);
+  return port;
+}
+
 void TProgressModel::SetDeviceCode(int row, int code) {
   SetCell(row, TProgressColumn::DeviceCode, QString::number(code));
 }
@@ -76,7 +82,7 @@ void TProgressModel::BlinkTransmitIndicator() {
 
 void TProgressModel::AssignProgressBars(const std::vector<TProgramEntry>& programs) {
   for (int slot = 0; slot < kProgressBarCount; ++slot) {
-    bool used = slot < static_cast<int>(programs.size());
+    bool used = slot < static_cast<int>(programs.size()) && !programs[slot].Name.isEmpty();
     m_bars[slot] = used ? TProgressBarState{true, programs[slot].Name, 0, programs[slot].Maximum}
                         : TProgressBarState{};
   }

@@ -49,6 +49,8 @@ class TProgressModel : public QObject {
   // Rows count from 0 below the header; columns by TProgressColumn.
   QString Cell(int row, TProgressColumn column) const;
   void SetCell(int row, TProgressColumn column, const QString& text);
+  // The row's port name, without the ":" its cell shows.
+  QString PortOf(int row) const;
   void SetDeviceCode(int row, int code);
   int DeviceCode(int row) const { return Cell(row, TProgressColumn::DeviceCode).toInt(); }
   void SetChoosable(int row, bool on);
@@ -77,7 +79,7 @@ class TProgressModel : public QObject {
   bool TransmitLime() const { return m_transmitLime; }
   int BlinkCount() const { return m_blinkCount; }
 
-  // Shows a bar at 0 for each program, hides the others.
+  // Shows a bar at 0 for each program, hides the others and those without a name.
   void AssignProgressBars(const std::vector<TProgramEntry>& programs);
   // One more accepted packet; writes the "553-" line when progress lines are requested.
   void AdvanceProgress(int slot);

@@ -18,12 +18,6 @@ constexpr const char* kAuto = "AUTO";
 
 TModuleModel ModuleModel(int model) { return static_cast<TModuleModel>(model); }
 
-QString PortOfRow(const TProgressModel& progress, int row) {
-  QString port = progress.Cell(row, TProgressColumn::Port);
-  if (port.endsWith(':')) port.chop(1);
-  return port;
-}
-
 QStringList ListedPorts(const TPortMetrics& list) {
   QStringList ports;
   for (int i = 0; i < list.Count(); ++i) ports << QString::fromStdString(list.PortId(i));
@@ -131,7 +125,7 @@ TModuleOutcome TRunFlow::ChooseModule(bool noRetokenize) {
     }
     m_core.Services.Results.WriteResultLine(
         TResultTag::Event,
-        EditorMessage(TEditorMessage::ModuleSelected, PortOfRow(*m_progress, row)));
+        EditorMessage(TEditorMessage::ModuleSelected, m_progress->PortOf(row)));
     m_core.Events.ProgressShown(true);
     return {row, kNoModel};
   }
@@ -181,7 +175,7 @@ bool TRunFlow::Download(int row) {
   std::vector<TSlotProgram> programs(kProgramSlots);
   std::vector<TProgramEntry> bars;
   TDownloadRequest request;
-  request.Port = PortOfRow(*m_progress, row).toStdString();
+  request.Port = m_progress->PortOf(row).toStdString();
   request.Row = row;
   request.Model = ModuleModel(model);
   request.VersionText = m_progress->Cell(row, TProgressColumn::Version).toStdString();
