@@ -24,6 +24,7 @@ target_link_libraries(zirko_tokenizer_internals INTERFACE zirko_tokenizer)
 
 find_package(nlohmann_json 3 REQUIRED)
 add_library(zirko_tokenize_cli STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/cli/handover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli/report.cpp
 )

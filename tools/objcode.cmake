@@ -5,6 +5,7 @@ add_library(zirko_objcode STATIC
   ${CMAKE_CURRENT_LIST_DIR}/objcode/FileReplace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/LoaderBundle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/ObjectCode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/objcode/ObjectCodeProject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/RecordDate.cpp)
 zirko_export_folder(zirko_objcode ${CMAKE_CURRENT_LIST_DIR}/objcode)
 target_link_libraries(zirko_objcode PUBLIC Qt6::Core)

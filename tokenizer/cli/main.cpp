@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tokenizer/models.h"
+#include "handover.h"
 #include "options.h"
 #include "report.h"
 #include "tokenizer/tokenizer.h"
@@ -124,5 +125,6 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace zirko::cli
 
 int main(int argc, char** argv) {
+  if (zirko::cli::AsksForObjectCode(argc, argv)) return zirko::cli::HandOverObjectCode(argv);
   return zirko::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
 }
