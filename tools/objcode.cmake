@@ -3,12 +3,13 @@
 # editor carry the loader at build time.
 add_library(zirko_objcode STATIC
   ${CMAKE_CURRENT_LIST_DIR}/objcode/FileReplace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/objcode/GenerateModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/LoaderBundle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/ObjectCode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/ObjectCodeProject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objcode/RecordDate.cpp)
 zirko_export_folder(zirko_objcode ${CMAKE_CURRENT_LIST_DIR}/objcode)
-target_link_libraries(zirko_objcode PUBLIC Qt6::Core)
+target_link_libraries(zirko_objcode PUBLIC zirko_report Qt6::Core)
 set_target_properties(zirko_objcode PROPERTIES AUTOMOC OFF)
 
 add_executable(zirko-bundle ${CMAKE_CURRENT_LIST_DIR}/objcode/BundleMain.cpp)
