@@ -2,9 +2,9 @@
 # The manual pages cannot drift from the programs: every option that a program's usage
 # prints appears in its page, every field of zirko-tokenize's JSON appears in its page, and
 # each page renders without a warning.
-# Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR
+# Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR ZIRKO_LOADER
 set -euo pipefail
-man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5
+man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5 loader=$6
 check=manpages
 source "$(dirname "$0")/checks.sh"
 
@@ -40,7 +40,11 @@ done
 QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
 "$tokenize" --help > "$scratch/zirko-tokenize.usage"
 "$sim" --help > "$scratch/zirko-sim.usage"
+QT_QPA_PLATFORM=offscreen "$loader" /Help > "$scratch/ZirkoLoader.usage"
+"$tokenize" --object-code x.obj --help > "$scratch/zirko-objcode.usage"
 check_options Zirkow.1 '/[A-Za-z#?]+' "$scratch/Zirkow.usage"
+check_options ZirkoLoader.1 '/[A-Za-z#?]+' "$scratch/ZirkoLoader.usage"
+check_options zirko-objcode.1 '--?[a-z][a-z-]*' "$scratch/zirko-objcode.usage"
 check_options zirko-tokenize.1 '--?[a-z][a-z-]*' "$scratch/zirko-tokenize.usage"
 check_options zirko-sim.1 '--?[a-z][a-z0-9-]*' "$scratch/zirko-sim.usage"
 
