@@ -3,6 +3,7 @@
 
 #include "run/LoaderCommandLine.h"
 
+#include "CommandLineMessages.h"
 #include "QtPrinters.h"
 #include "QtTempFolder.h"
 
@@ -19,16 +20,10 @@
 namespace {
 
 QString Check(const char* text) { return "005-Missing parameter required.\r\n" + QString(text); }
-QString Duplicate(const QString& item) {
-  return "002-Duplicate or Conflicting command-line switch: '" + item +
-         "'.\r\nThis switch either:\r\n1) appears more than once, or\r\n"
-         "2) is not allowed in combination with the switches appearing before it.";
-}
-QString Invalid(const QString& item) { return "001-Invalid command-line switch: '" + item + "'."; }
+const auto Duplicate = test::DuplicateSwitch;
+const auto Invalid = test::InvalidSwitch;
+const auto Unavailable = test::UnavailableSwitch;
 QString NotFound(const QString& name) { return "011-File not found: '" + name + "'."; }
-QString Unavailable(const QString& item) {
-  return "003-" + item + " switch not allowed while in Inter-Process Communication Pipe Mode.";
-}
 
 // A program folder holding prog.obj and the master LoaderConsole.exe; the current directory
 // holds here.obj.
