@@ -191,7 +191,8 @@ TEST_F(LoaderProgram, AVersion18FileIsConverted) {
 
 TEST_F(LoaderProgram, APipeMasterDrivesTheLoader) {
   StartModule({"--model", "TM2A"});
-  Write("script.txt", "/NoPrompts /Updates x.obj\n/NoPrompts missing.obj\n/Help\n/NoPrompts x.obj\n");
+  Write("script.txt",
+        "/NoPrompts /Updates x.obj\n/NoPrompts missing.obj\n/Help\n/NoPrompts x.obj\n");
   EXPECT_EQ(Run(ZIRKO_TEST_LOADER, {"/Pipe", ZIRKO_TEST_PIPE_MASTER}).ExitCode, 0);
   m_ports.reset();
   ASSERT_TRUE(ReapOrphans());

@@ -234,7 +234,8 @@ TEST_F(LoaderRun, WhereTheRecordComesFrom) {
   // Embedded: the end of our own file; a file named still takes precedence.
   TObjectCode embedded = Record();
   embedded.Texts.Company = "Embedded Co";
-  m_ownExecutable = m_folder.Write("loader", "\x7f" "ELF loader" + Bytes(ObjectCodeBytes(embedded)));
+  m_ownExecutable =
+      m_folder.Write("loader", "\x7f" "ELF loader" + Bytes(ObjectCodeBytes(embedded)));
   ASSERT_EQ(Run("/GetInfo").size(), 1u);
   EXPECT_TRUE(Run("/GetInfo").front().starts_with("INF:051-COMPANY=Embedded Co PRODUCT="));
   EXPECT_TRUE(Run("/GetInfo bell.obj").front().starts_with("INF:051-COMPANY=Acme PRODUCT="));

@@ -84,6 +84,7 @@ grep -q "from $prefix/bin/Zirkow with the record" "$scratch/objcode.txt" ||
   fail "the loader does not come from the installed Zirkow: $(cat "$scratch/objcode.txt")"
 QT_QPA_PLATFORM=offscreen "$scratch/bell" /GetInfo > "$scratch/info.txt" 2> /dev/null
 grep -q 'INF:051-COMPANY=Korvane, Inc. PRODUCT=BASIC Zirko 2A FIRMWARE=counter ' \
-  "$scratch/info.txt" || fail "the written loader did not read its record: $(cat -v "$scratch/info.txt")"
+  "$scratch/info.txt" ||
+  fail "the written loader did not read its record: $(cat -v "$scratch/info.txt")"
 
 finish "the installed tree is complete and works after moving"

@@ -34,9 +34,10 @@ QString ProposedPath(const QString& source, TObjectCodeKind kind) {
 
 TFileDialogRequest SaveRequest(const TGenerateModel& model) {
   const bool executable = model.Kind() == TObjectCodeKind::SingleExecutable;
-  return {QString::fromLatin1(kSaveTitle),
-          executable ? QStringList{kExecutableFilter} : QStringList{kObjectFilter, kAllFilesFilter},
-          0, ProposedPath(model.Project().SourceFile, model.Kind())};
+  const QStringList filters = executable ? QStringList{kExecutableFilter}
+                                         : QStringList{kObjectFilter, kAllFilesFilter};
+  return {QString::fromLatin1(kSaveTitle), filters, 0,
+          ProposedPath(model.Project().SourceFile, model.Kind())};
 }
 
 // The save dialog and, for an existing file, the question; empty when the user stopped.

@@ -41,21 +41,22 @@ static_assert(kV18EntriesAt + kMaxEntries * kV18EntrySize == kV18CrcAt);
 constexpr int kProgramSlots = 8;
 constexpr int kSingleSlot = 1;  // TM1 and TM2 hold one program
 
+constexpr std::uint8_t kFirstHigh = 0x80;
+constexpr std::uint8_t kLastHigh = 0x9F;
 // Windows-1252 at 0x80..0x9F; 0 where the code page has no character.
-constexpr char16_t kHighControls[32] = {
+constexpr char16_t kHighControls[kLastHigh - kFirstHigh + 1] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
-constexpr std::uint8_t kFirstHigh = 0x80;
-constexpr std::uint8_t kLastHigh = 0x9F;
 constexpr char kUnmapped = '?';
 
 std::uint8_t EncodeCharacter(char32_t c) {
   if (c < kFirstHigh || (c > kLastHigh && c <= 0xFF)) return static_cast<std::uint8_t>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<std::uint8_t>(kFirstHigh + i);
+  for (std::size_t i = 0; i < std::size(kHighControls); ++i)
+    if (kHighControls[i] != 0 && kHighControls[i] == c)
+      return static_cast<std::uint8_t>(kFirstHigh + i);
   return kUnmapped;
 }
 
@@ -183,15 +184,17 @@ TObjectCodeEntry EntryOfProgram(int model, int slot, int packetCount,
   const bool tm1 = model == kObjectCodeTM1;
   const int count = tm1 ? kTM1EntryPacketCount : std::clamp(packetCount, 0, kEntryMaxPackets);
   entry.PacketCount = static_cast<std::uint8_t>(count);
-  const std::size_t bytes = std::min<std::size_t>(
-      packets.size(), tm1 ? kTM1EntryImageSize : static_cast<std::size_t>(count) * kEntryPacketSize);
+  const std::size_t wanted =
+      tm1 ? kTM1EntryImageSize : static_cast<std::size_t>(count) * kEntryPacketSize;
+  const std::size_t bytes = std::min(packets.size(), wanted);
   std::copy_n(packets.begin(), bytes, entry.Buffer.begin());
   return entry;
 }
 
 TObjectCodeRead ReadObjectCode(std::span<const std::uint8_t> bytes) {
   TObjectCodeRead read;
-  if (!HasObjectCodeSignature(bytes) || bytes.size() <= static_cast<std::size_t>(kVersionAt)) return read;
+  if (!HasObjectCodeSignature(bytes) || bytes.size() <= static_cast<std::size_t>(kVersionAt))
+    return read;
   read.Version = bytes[kVersionAt];
   const bool current = read.Version == kObjectCodeVersion;
   if (!current && read.Version != kObjectCodeVersion18) {

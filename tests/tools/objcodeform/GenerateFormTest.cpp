@@ -145,6 +145,13 @@ TEST_F(GenerateForm, LoadingTextsShowsThem) {
   EXPECT_EQ(m_form.Company()->text(), "Acme") << "a cancelled dialog changes nothing";
 }
 
+// The File menu's entry never waits for a user nobody can see.
+TEST_F(GenerateForm, TheEntryReturnsWhenNobodyCanSeeTheWindow) {
+  ShowGenerateObjectCode(nullptr, Project(3, 3));
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
+
 // With ZIRKO_SCREENSHOT_DIR set: a three-slot TM2A project in Custom with one slot unticked.
 TEST_F(GenerateForm, Screenshot) {
   const QByteArray folder = qgetenv("ZIRKO_SCREENSHOT_DIR");
