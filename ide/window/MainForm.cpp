@@ -73,7 +73,8 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
   setMinimumSize(kMinimumWindowSize);
   if (prompts == nullptr) {
     m_ownPrompts = std::make_unique<TWindowPrompts>(
-        [this](const QString& message) { return m_shell->ChooseModule(message); });
+        [this](const QString& message) { return m_shell->ChooseModule(message); },
+        [this] { m_shell->EditPorts(); });
     m_ownPrompts->SetOwner(this);
     prompts = m_ownPrompts.get();
   }

@@ -26,8 +26,9 @@ TAnswer AnswerOf(int result) {
 
 }  // namespace
 
-TWindowPrompts::TWindowPrompts(std::function<int(const QString&)> chooseModule)
-    : TWindowlessPrompts(false, std::move(chooseModule)) {}
+TWindowPrompts::TWindowPrompts(std::function<int(const QString&)> chooseModule,
+                               std::function<void()> editPorts)
+    : TWindowlessPrompts(std::move(chooseModule), std::move(editPorts)) {}
 
 TAnswer TWindowPrompts::Ask(const QString& title, const QString& text, bool withCancel) {
   QStringList captions{QObject::tr("&Yes"), QObject::tr("&No")};

@@ -15,7 +15,8 @@ class TWindowPrompts : public TWindowlessPrompts {
  public:
   // chooseModule: the progress window's module choice; owner: the main window, once it
   // exists.
-  explicit TWindowPrompts(std::function<int(const QString&)> chooseModule);
+  TWindowPrompts(std::function<int(const QString&)> chooseModule,
+                 std::function<void()> editPorts);
   void SetOwner(QWidget* owner) { m_owner = owner; }
 
   TAnswer AskYesNo(const QString& title, const QString& text) override;
