@@ -16,7 +16,7 @@ if(NOT ZIRKO_CORE_ONLY)
   target_link_libraries(zirko_app PUBLIC zirko_app_forms zirko_pipemode Qt6::Widgets)
 
   add_executable(Zirkow ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)
-  target_link_libraries(Zirkow PRIVATE zirko_app zirko_window)
+  target_link_libraries(Zirkow PRIVATE zirko_app zirko_window zirko_driven_program)
   set_target_properties(Zirkow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/ide)
 
   # Zirkow carries ZirkoLoader: after each link the loader, without its debug sections, and

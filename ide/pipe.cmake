@@ -9,3 +9,9 @@ target_link_libraries(zirko_pipe PUBLIC Qt6::Core zirko_report zirko_filenames)
 
 add_library(zirko_pipemode STATIC ${CMAKE_CURRENT_LIST_DIR}/pipe/PipeMode.cpp)
 target_link_libraries(zirko_pipemode PUBLIC zirko_pipe zirko_cmdline)
+
+# The start of a program that pipe mode drives, with its window platform.
+if(NOT ZIRKO_CORE_ONLY)
+  add_library(zirko_driven_program STATIC ${CMAKE_CURRENT_LIST_DIR}/pipe/DrivenProgram.cpp)
+  target_link_libraries(zirko_driven_program PUBLIC zirko_pipe zirko_ui Qt6::Widgets)
+endif()

@@ -18,6 +18,7 @@ if(NOT ZIRKO_CORE_ONLY)
     zirko_ui Qt6::Widgets)
 
   add_executable(ZirkoLoader ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-  target_link_libraries(ZirkoLoader PRIVATE zirko_loader_windows zirko_pipemode)
+  target_link_libraries(ZirkoLoader PRIVATE zirko_loader_windows zirko_pipemode
+    zirko_driven_program)
   set_target_properties(ZirkoLoader PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loader)
 endif()

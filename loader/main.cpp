@@ -7,18 +7,16 @@
 #include "run/LoaderMessages.h"
 #include "run/LoaderRun.h"
 
-#include "files/FileNames.h"
 #include "objcode/LoaderBundle.h"
-#include "pipe/PipeIo.h"
+#include "pipe/DrivenProgram.h"
 #include "pipe/PipeMode.h"
 #include "portlist/PortMetrics.h"
 #include "profile/CommProfile.h"
 #include "progress/ProgressModel.h"
 #include "report/ResultLines.h"
-#include "ui/DisplayPlatform.h"
 #include "ui/HelpBox.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -69,13 +67,4 @@ int RunLoader(const QStringList& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Taken before Qt removes the options it knows; file names that are not UTF-8 stay whole.
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments << DecodeFileName(argv[i]);
-  IgnoreBrokenPipeSignal();
-  SelectDisplayPlatform();
-  AllowOffscreenFallback();
-  QApplication application(argc, argv);
-  return RunLoader(arguments);
-}
+int main(int argc, char** argv) { return RunDrivenProgram(argc, argv, &RunLoader); }

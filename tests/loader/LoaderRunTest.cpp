@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 #include "QtTempFolder.h"
 
+#include "files/FileNames.h"
 #include "identify/ModuleFacts.h"
 #include "objcode/LoaderBundle.h"
 #include "portlist/PortMetrics.h"
@@ -269,7 +270,7 @@ TEST_F(LoaderRun, GetInfoOfAVersion18File) {
 }
 
 // The record's texts and the file's name are outside text: none of their control characters,
-// line breaks included, reaches a result line.
+// line breaks included, reaches a result line; any bytes name a file.
 TEST_F(LoaderRun, OutsideTextLosesItsControlCharacters) {
   TObjectCode record = Record();
   record.Texts = {"Ac\x04me", "Door\rBell", "v\x01", "Press\r\nDownload."};
@@ -279,6 +280,11 @@ TEST_F(LoaderRun, OutsideTextLosesItsControlCharacters) {
   EXPECT_TRUE(info[0].starts_with("INF:051-COMPANY=Ac?me PRODUCT=Door?Bell FIRMWARE=v? "))
       << info[0];
   EXPECT_TRUE(info[0].ends_with(" INTROMESSAGE=Press??Download.")) << info[0];
+  // A name that is not UTF-8 still names its file.
+  m_folder.TTempFolder::Write("bell\xff.obj", Bytes(ObjectCodeBytes(Record())).toStdString());
+  const TLines named = Run("/GetInfo " + DecodeFileName("bell\xff.obj"));
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_TRUE(named[0].starts_with("INF:051-COMPANY=Acme PRODUCT=Door Bell ")) << named[0];
   m_prompts.OpenAnswer = m_folder.FilePath("gone\x04\n.obj");
   EXPECT_EQ(Run("/NoInfo"), (TLines{"ERR:011-File not found: '" +
                                     m_folder.FilePath("gone??.obj").toStdString() + "'."}));

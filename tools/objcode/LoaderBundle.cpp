@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr QByteArrayView kElfMagic("\x7f" "ELF", 4);
@@ -13,6 +18,25 @@ constexpr int kOffsetBytes = 4;
 std::span<const std::uint8_t> Bytes(const QByteArray& bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
           static_cast<std::size_t>(bytes.size())};
+}
+
+// Opened by the file system's own name, so that a name that is not UTF-8 opens too; the
+// reason in error when it does not.
+bool OpenToRead(QFile& file, const QString& path, QString& error) {
+  const int handle = ::open(EncodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) {
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  ::close(handle);
+  error = file.errorString();
+  return false;
+}
+
+bool OpenToRead(QFile& file, const QString& path) {
+  QString unused;
+  return OpenToRead(file, path, unused);
 }
 
 // Exactly count bytes at the position, or nothing.
@@ -25,11 +49,8 @@ std::optional<QByteArray> ReadAt(QFile& file, qint64 position, qint64 count) {
 
 // The loader's bytes, all of them: a short read is a failure, not the end.
 std::optional<QByteArray> ReadLoader(const TCarriedLoader& loader, QString& error) {
-  QFile file(loader.Path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return std::nullopt;
-  }
+  QFile file;
+  if (!OpenToRead(file, loader.Path, error)) return std::nullopt;
   std::optional<QByteArray> bytes = ReadAt(file, loader.Offset, loader.Size - loader.Offset);
   if (!bytes) error = file.errorString();
   return bytes;
@@ -52,8 +73,8 @@ std::optional<std::uint32_t> TrailerOffset(const TLoaderTrailer& trailer) {
 }
 
 std::optional<TCarriedLoader> ProbeCarriedLoader(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QFile file;
+  if (!OpenToRead(file, path)) return std::nullopt;
   const qint64 size = file.size();
   if (size <= kTrailerSize) return std::nullopt;
   const std::optional<QByteArray> last = ReadAt(file, size - kTrailerSize, kTrailerSize);
@@ -68,8 +89,8 @@ std::optional<TCarriedLoader> ProbeCarriedLoader(const QString& path) {
 }
 
 std::optional<TCarriedLoader> ProbeLoaderProgram(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QFile file;
+  if (!OpenToRead(file, path)) return std::nullopt;
   const std::optional<QByteArray> magic = ReadAt(file, 0, kElfMagic.size());
   if (!magic || *magic != kElfMagic) return std::nullopt;
   return TCarriedLoader{path, 0, file.size()};
@@ -107,8 +128,8 @@ bool IsEmbeddedRecord(std::span<const std::uint8_t> tail) {
 }
 
 std::optional<TObjectCodeBytes> EmbeddedRecord(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() < kObjectCodeSize) return std::nullopt;
+  QFile file;
+  if (!OpenToRead(file, path) || file.size() < kObjectCodeSize) return std::nullopt;
   const std::optional<QByteArray> tail =
       ReadAt(file, file.size() - kObjectCodeSize, kObjectCodeSize);
   if (!tail || !IsEmbeddedRecord(Bytes(*tail))) return std::nullopt;
@@ -118,11 +139,8 @@ std::optional<TObjectCodeBytes> EmbeddedRecord(const QString& path) {
 }
 
 std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maximum, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return std::nullopt;
-  }
+  QFile file;
+  if (!OpenToRead(file, path, error)) return std::nullopt;
   QByteArray bytes = file.read(maximum);
   if (bytes.isNull() && file.error() != QFileDevice::NoError) {
     error = file.errorString();

@@ -550,20 +550,20 @@ TEST_F(MainFormTest, GenerateObjectCodeOpensOverTheCompiledProject) {
   Write("member.tma", "'{$ZIRKO TM2A}\r\nLOW 2\r\nEND\r\n");
   ASSERT_TRUE(Open(main));
   Pages().Activate(1);
-  QStringList slots;
+  QStringList captions;
   QString firmware;
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TGenerateObjectCodeForm*>(QApplication::activeModalWidget());
     if (form == nullptr) return;
     for (int i = 0; i < form->SlotCheckList()->count(); ++i)
-      slots << form->SlotCheckList()->item(i)->text();
+      captions << form->SlotCheckList()->item(i)->text();
     firmware = form->Firmware()->text();
     form->reject();
   });
   SetDialogsUnattended(false);
   Action(A::GenerateObjectCode)->trigger();
   SetDialogsUnattended(std::nullopt);
-  EXPECT_EQ(slots, (QStringList{"0: main", "1: member"}));
+  EXPECT_EQ(captions, (QStringList{"0: main", "1: member"}));
   EXPECT_EQ(firmware, "main");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
