@@ -114,7 +114,9 @@ TReplaceResult Replace(const fs::path& path, TNewFileMode newMode,
   if (temporary.Error != 0) return Failure(path, temporary.Error);
   struct stat created{};
   ::stat(temporary.Path.c_str(), &created);
-  const mode_t mode = (keepMode ? old.st_mode : created.st_mode) & 07777;
+  mode_t mode = (keepMode ? old.st_mode : created.st_mode) & 07777;
+  // A program written over another file runs for whoever could read that file.
+  if (newMode == TNewFileMode::Executable) mode |= (mode & 0444) >> 2;
   int error = fill(temporary.Path);
   if (error == 0) error = Install(temporary.Path, target.Path, mode);
   if (error == 0) return {true, false, {}};

@@ -45,8 +45,8 @@ using TFileFiller = std::function<bool(const std::filesystem::path& temporary)>;
 enum class TNewFileMode : mode_t { Data = 0666, Executable = 0777 };
 
 // The target gets the new content and keeps its mode (a new file gets newMode less the
-// umask); its folder must exist. On any failure the old file stays as it was and the
-// temporary file is removed.
+// umask; an executable also gets the execute bits of its read bits); its folder must exist.
+// On any failure the old file stays as it was and the temporary file is removed.
 TReplaceResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                            TNewFileMode newMode = TNewFileMode::Data);
 TReplaceResult ReplaceFile(const std::filesystem::path& path, const TFileFiller& fill,

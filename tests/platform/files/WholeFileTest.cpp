@@ -89,7 +89,8 @@ TEST_F(WholeFile, LinksLeadToTheFileTheyNameAndStayLinks) {
   const std::string program = m_folder.Write("program", "old");
   ::chmod(program.c_str(), 0700);
 
-  // A new file gets the mode asked for, less the umask; an existing one keeps its own.
+  // A new file gets the mode asked for, less the umask; an existing one keeps its own, and
+  // an executable written over it may be run by whoever may read it.
   const struct {
     const char* Written;
     const char* Holder;  // the file that holds the new content
@@ -98,7 +99,7 @@ TEST_F(WholeFile, LinksLeadToTheFileTheyNameAndStayLinks) {
   } cases[] = {
       {"Zirko.ini", "kept.ini", TNewFileMode::Data, 0640},
       {"dangling.ini", "later/new.ini", TNewFileMode::Data, 0644},
-      {"plain.ini", "plain.ini", TNewFileMode::Executable, 0600},
+      {"plain.ini", "plain.ini", TNewFileMode::Executable, 0700},
       {"made.ini", "made.ini", TNewFileMode::Data, 0644},
       {"made-program", "made-program", TNewFileMode::Executable, 0755},
       {"program", "program", TNewFileMode::Data, 0700},
