@@ -22,6 +22,7 @@ TDirBrowse::TDirBrowse(QWidget* owner) : QDialog(owner) {
   resize(kBrowseSize);
   auto* layout = new QVBoxLayout(this);
   m_tree = new TFolderTree(this);
+  m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);  // a browser renames nothing
   layout->addWidget(m_tree, 1);
   layout->addWidget(new QLabel(QStringLiteral("Current Directory:"), this));
   m_current = new QLabel(this);
@@ -56,4 +57,9 @@ QString TDirBrowse::Browse(const QString& start) {
   }
   if (DialogsUnattended()) return {};
   return exec() == QDialog::Accepted ? Directory() : QString();
+}
+
+QString BrowseForDirectory(QWidget* owner, const QString& start) {
+  TDirBrowse dialog(owner);
+  return dialog.Browse(start);
 }

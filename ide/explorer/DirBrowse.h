@@ -22,3 +22,8 @@ class TDirBrowse : public QDialog {
   TFolderTree* m_tree;
   QLabel* m_current;
 };
+
+// "Browse Directory" over owner, starting at start (the nearest folder that exists; the
+// current directory when empty): the folder chosen, without a trailing "/"; empty when
+// cancelled.
+QString BrowseForDirectory(QWidget* owner, const QString& start = {});

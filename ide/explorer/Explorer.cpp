@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -148,6 +149,7 @@ TExplorer::TExplorer(TEditorCore& core, QWidget* parent)
   m_splitter->addWidget(m_tree);
   m_splitter->addWidget(m_list);
   m_splitter->setSizes({kExplorerTreeHeight, kExplorerTreeHeight});
+  m_splitter->setStretchFactor(1, 1);  // the tree keeps its height, the list takes the rest
   layout->addWidget(m_splitter, 1);
   layout->addWidget(CreateBottomBar());
 
@@ -161,10 +163,14 @@ TExplorer::TExplorer(TEditorCore& core, QWidget* parent)
             if (roles.isEmpty() || roles.contains(Qt::EditRole) || roles.contains(Qt::DisplayRole))
               RenameTreeFolder(index);
           });
+  m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_tree, &QWidget::customContextMenuRequested, this, &TExplorer::TreeMenu);
   connect(m_list, &QListView::doubleClicked, this,
           [this] { emit OpenRequested(SelectedFiles()); });
-  connect(m_splitter, &QSplitter::splitterMoved, this,
-          [this] { emit TreeHeightChanged(TreeHeight()); });
+  connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+    m_wantedTreeHeight = TreeHeight();
+    emit TreeHeightChanged(m_wantedTreeHeight);
+  });
   RefreshRecentFolders();
   ApplyFilter(0);
   FolderSelected(m_tree->Directory());
@@ -257,8 +263,25 @@ void TExplorer::ApplyFilter(int entry) {
 // --- Recent folders ---
 
 void TExplorer::RefreshRecentFolders() {
+  const QStringList before = m_recent.Entries();
   m_recent.SetEntries(TRecentFolders::EntriesOf(m_core.DirectoryItems()));
   FillRecentList();
+  if (m_toggle->isChecked() && m_recent.Entries() != before) m_tree->Rebuild();
+}
+
+void TExplorer::AddFavourite() {
+  const QString folder = Directory();
+  if (folder == kNoDirectory) return;
+  if (m_core.AddFavourite(folder)) RefreshRecentFolders();
+}
+
+void TExplorer::TreeMenu(const QPoint& at) {
+  const QModelIndex index = m_tree->indexAt(at);
+  if (!index.isValid()) return;
+  m_tree->setCurrentIndex(index);
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Add to &Favorites..."), this, &TExplorer::AddFavourite);
+  menu.exec(m_tree->viewport()->mapToGlobal(at));
 }
 
 void TExplorer::FillRecentList() {
@@ -314,23 +337,37 @@ void TExplorer::SetRecentOnly(bool on) {
 // --- Sizes ---
 
 void TExplorer::SetTreeHeight(int pixels) {
+  m_wantedTreeHeight = pixels;
+  FitTreeHeight();
+}
+
+// The tree keeps the height asked for while the panel leaves room for it; the list takes
+// the rest.
+void TExplorer::FitTreeHeight() {
+  int pixels = m_wantedTreeHeight;
   const int total = m_splitter->height();
-  const int most = total > 0 ? total - kExplorerListMinimum - m_splitter->handleWidth() : pixels;
+  if (total <= 0) return;
+  const int most = total - kExplorerListMinimum - m_splitter->handleWidth();
   pixels = std::max(std::min(pixels, most), m_tree->minimumSizeHint().height());
   m_splitter->setSizes({pixels, std::max(total - pixels, kExplorerListMinimum)});
 }
 
 int TExplorer::TreeHeight() const { return m_splitter->sizes().value(0); }
 
+void TExplorer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitTreeHeight();
+}
+
 // --- Files ---
 
 QStringList TExplorer::SelectedFiles() const {
   QStringList files;
-  QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
-  std::sort(rows.begin(), rows.end(),
-            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  for (const QModelIndex& index : rows)
+  for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes())
     if (index.column() == 0) files << m_files->filePath(index);
+  std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
   return files;
 }
 
@@ -390,6 +427,22 @@ QStringList TExplorer::DropOnFolder(const QMimeData& data, const QString& folder
 
 // --- Keys and drops of the tree and the list ---
 
+Qt::DropAction TExplorer::DropActionAt(const QDropEvent& event, bool tree,
+                                       QString& folder) const {
+  if (LocalFiles(*event.mimeData()).isEmpty()) return Qt::IgnoreAction;
+  const bool copy = event.modifiers().testFlag(Qt::ControlModifier);
+  if (tree) {
+    const QStandardItem* item = m_tree->ItemOf(m_tree->indexAt(event.position().toPoint()));
+    folder = item != nullptr ? item->data(kPathRole).toString() : QString();
+  } else {
+    folder = Directory();
+    // The list's own files moved into the folder they are in: nothing to do.
+    if (event.source() == m_list && !copy) return Qt::IgnoreAction;
+  }
+  if (folder.isEmpty() || folder == kNoDirectory) return Qt::IgnoreAction;
+  return copy ? Qt::CopyAction : Qt::MoveAction;
+}
+
 bool TExplorer::TreeKey(int key) {
   switch (key) {
     case Qt::Key_Delete: DeleteTreeFolder(); return true;
@@ -437,26 +490,21 @@ bool TExplorer::eventFilter(QObject* watched, QEvent* event) {
       return tree ? TreeKey(key->key()) : ListKey(key->key(), key->modifiers());
     }
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (!drag->mimeData()->hasUrls()) return false;
-      drag->setDropAction(drag->modifiers().testFlag(Qt::ControlModifier) ? Qt::CopyAction
-                                                                          : Qt::MoveAction);
-      drag->accept();
-      return true;
-    }
+    case QEvent::DragMove:
     case QEvent::Drop: {
+      if (watched != m_tree->viewport() && watched != m_list->viewport()) return false;
       auto* drop = static_cast<QDropEvent*>(event);
-      const bool copy = drop->modifiers().testFlag(Qt::ControlModifier);
-      QString folder = Directory();
-      if (tree) {
-        const QStandardItem* item = m_tree->ItemOf(m_tree->indexAt(drop->position().toPoint()));
-        if (item == nullptr) return true;
-        folder = item->data(kPathRole).toString();
+      QString folder;
+      const Qt::DropAction action = DropActionAt(*drop, tree, folder);
+      // The cursor shows a move, a copy (Ctrl), or that nothing can land there.
+      drop->setDropAction(action);
+      if (action == Qt::IgnoreAction) {
+        drop->ignore();
+        return true;
       }
-      drop->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
       drop->accept();
-      DropOnFolder(*drop->mimeData(), folder, copy);
+      if (event->type() == QEvent::Drop)
+        DropOnFolder(*drop->mimeData(), folder, action == Qt::CopyAction);
       return true;
     }
     default: return QWidget::eventFilter(watched, event);

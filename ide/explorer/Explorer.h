@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QDropEvent;
 class QListView;
 class QMimeData;
 class QSplitter;
@@ -42,6 +43,8 @@ class TExplorer : public QWidget {
   // removed.
   void ChooseRecentFolder(int index);
   void SetRecentOnly(bool on);
+  // The selected folder becomes a favourite, named by the user.
+  void AddFavourite();
   // Files or a folder dropped on a folder (move, or copy with Ctrl); the tree and list
   // follow. The new paths.
   QStringList DropOnFolder(const QMimeData& data, const QString& folder, bool copy);
@@ -56,7 +59,7 @@ class TExplorer : public QWidget {
   QComboBox* FilterBox() const { return m_filter; }
   const TRecentFolders& RecentFolders() const { return m_recent; }
   TFileOperations& Operations() { return m_operations; }
-  // The list's files selected, in list order.
+  // The list's files selected, in name order without regard to case (the order they open).
   QStringList SelectedFiles() const;
 
  signals:
@@ -68,14 +71,19 @@ class TExplorer : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* CreateTopBar();
   QWidget* CreateBottomBar();
   void FolderSelected(const QString& path);
+  void FitTreeHeight();
+  void TreeMenu(const QPoint& at);
   void ApplyFilter(int entry);
   void UpdateToggle();
   void FillRecentList();
+  // Where a drag would land and how (move, Ctrl copy, or ignored).
+  Qt::DropAction DropActionAt(const QDropEvent& event, bool tree, QString& folder) const;
   bool TreeKey(int key);
   bool ListKey(int key, Qt::KeyboardModifiers modifiers);
   void DeleteTreeFolder();
@@ -96,4 +104,5 @@ class TExplorer : public QWidget {
   QListView* m_list = nullptr;
   QComboBox* m_filter = nullptr;
   bool m_renaming = false;
+  int m_wantedTreeHeight = kExplorerTreeHeight;  // pixels
 };

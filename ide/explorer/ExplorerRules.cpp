@@ -6,6 +6,7 @@
 #include "files/FileNames.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -34,8 +35,6 @@ std::optional<QString> Moved(const QString& fileName, const QString& from, const
 }
 
 }  // namespace
-
-QString ModelDirectoryChoice(int model) { return "Default " + DirectiveName(model) + " Directory"; }
 
 QStringList ReservedDirectoryChoices() {
   QStringList choices{kLastUsedChoice, kSetViaShortcutChoice};
@@ -161,6 +160,11 @@ QStringList SubFolders(const QString& folder) {
     return order != 0 ? order < 0 : a < b;
   });
   return names;
+}
+
+bool HasSubFolders(const QString& folder) {
+  return QDirIterator(folder, QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+      .hasNext();
 }
 
 QString ResolveDirectory(const QString& path) {

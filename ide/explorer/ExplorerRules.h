@@ -15,10 +15,6 @@
 class TEditorPages;
 
 // --- Start-up directory choices ---
-inline constexpr const char* kLastUsedChoice = "Last Used";
-inline constexpr const char* kSetViaShortcutChoice = "Set Via Shortcut";
-// "Default TM2A Directory" for model 3.
-QString ModelDirectoryChoice(int model);
 // "Last Used", "Set Via Shortcut" and the seven model choices: names no favourite may take.
 QStringList ReservedDirectoryChoices();
 
@@ -78,6 +74,8 @@ QString ResolveDirectory(const QString& path);
 // Sub-folders of a folder as the tree lists them: hidden ones too, by name without regard to
 // case.
 QStringList SubFolders(const QString& folder);
+// Whether the folder holds any folder, without listing them all.
+bool HasSubFolders(const QString& folder);
 
 // --- Pages of moved and deleted files ---
 // Pages whose file was `from` (a file, or a folder with everything in it) now name it at

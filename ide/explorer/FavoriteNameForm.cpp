@@ -3,14 +3,22 @@
 #include "ExplorerRules.h"
 
 #include "ui/DisplayPlatform.h"
+#include "ui/MsgForm.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-TFavoriteNameForm::TFavoriteNameForm(std::function<void(const QString&)> error, QWidget* owner)
+TFavoriteNameForm::TFavoriteNameForm(QWidget* owner, std::function<void(const QString&)> error)
     : QDialog(owner), m_error(std::move(error)) {
+  if (!m_error)
+    m_error = [this](const QString& text) {
+      QApplication::beep();
+      TMsgForm box(this);
+      box.Show(TMsgForm::kError, tr("Error"), QString(), false, {tr("OK")}, 0, text);
+    };
   setObjectName(QStringLiteral("FavoriteNameForm"));
   setWindowTitle(QStringLiteral("Enter a unique name for this favorite directory."));
   auto* layout = new QFormLayout(this);
@@ -52,4 +60,10 @@ QString TFavoriteNameForm::Ask(const QString& directory,
   m_name->setFocus();
   if (DialogsUnattended()) return {};
   return exec() == QDialog::Accepted ? m_name->text().trimmed() : QString();
+}
+
+QString AskFavouriteName(QWidget* owner, const QString& directory,
+                         const QList<TFavouriteDirectory>& favourites) {
+  TFavoriteNameForm form(owner);
+  return form.Ask(directory, favourites);
 }

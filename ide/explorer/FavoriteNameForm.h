@@ -17,8 +17,9 @@ class TFavoriteNameForm : public QDialog {
   Q_OBJECT
 
  public:
-  // error: shows a refusal with a warning beep (the window's error box).
-  TFavoriteNameForm(std::function<void(const QString&)> error, QWidget* owner = nullptr);
+  // error: shows a refusal with a warning beep; by default an error box over this window.
+  explicit TFavoriteNameForm(QWidget* owner = nullptr,
+                             std::function<void(const QString&)> error = {});
   // The name chosen for the folder, trimmed; empty when cancelled.
   QString Ask(const QString& directory, const QList<TFavouriteDirectory>& favourites);
   // OK: closes when the name may be used, else says why and keeps the name field.
@@ -34,3 +35,8 @@ class TFavoriteNameForm : public QDialog {
   QLineEdit* m_directory;
   QPushButton* m_ok;
 };
+
+// The favourite name window over owner for a folder: the name given, trimmed; empty when
+// cancelled. Names that are reserved, taken, blank or hold "|" are refused in the window.
+QString AskFavouriteName(QWidget* owner, const QString& directory,
+                         const QList<TFavouriteDirectory>& favourites);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
 #include <QFileIconProvider>
 #include <QHeaderView>
 #include <QIcon>
@@ -110,7 +111,7 @@ QStandardItem* TFolderTree::NewFolderItem(const QString& path, const QString& ca
   item->setDragEnabled(!root);
   item->setDropEnabled(true);
   // A placeholder gives the node its expand button until it is opened.
-  if (!SubFolders(path).isEmpty()) item->appendRow(new QStandardItem);
+  if (HasSubFolders(path)) item->appendRow(new QStandardItem);
   return item;
 }
 
@@ -131,7 +132,7 @@ void TFolderTree::Unload(QStandardItem* item) {
   if (item == nullptr) return;
   item->removeRows(0, item->rowCount());
   item->setData(false, kLoadedRole);
-  if (!SubFolders(item->data(kPathRole).toString()).isEmpty()) item->appendRow(new QStandardItem);
+  if (HasSubFolders(item->data(kPathRole).toString())) item->appendRow(new QStandardItem);
 }
 
 void TFolderTree::Rebuild() {
@@ -172,6 +173,17 @@ bool TFolderTree::SetDirectory(const QString& path) {
   }
   SelectItem(item);
   return true;
+}
+
+// The drop's target moves or copies the folder; the tree is rebuilt then, so the drag itself
+// never removes the node as a view's own move would.
+void TFolderTree::startDrag(Qt::DropActions actions) {
+  QStandardItem* item = SelectedItem();
+  if (item == nullptr || !item->isDragEnabled()) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(m_model->mimeData({item->index()}));
+  drag->setPixmap(item->icon().pixmap(iconSize().isValid() ? iconSize() : QSize(16, 16)));
+  drag->exec(actions, Qt::MoveAction);
 }
 
 void TFolderTree::SelectItem(QStandardItem* item) {

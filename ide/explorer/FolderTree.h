@@ -47,6 +47,9 @@ class TFolderTree : public QTreeView {
   // A folder became the selected one.
   void DirectoryChanged(const QString& path);
 
+ protected:
+  void startDrag(Qt::DropActions actions) override;
+
  private:
   QStandardItem* NewFolderItem(const QString& path, const QString& caption, bool root);
   QStandardItem* ChildNamed(QStandardItem* parent, const QString& name);

@@ -7,6 +7,7 @@
 
 #include "editor/EditorPrint.h"
 #include "editor/EditorView.h"
+#include "explorer/Explorer.h"
 #include "settings/SettingFormats.h"
 #include "settings/Settings.h"
 #include "ui/MsgForm.h"
@@ -342,6 +343,7 @@ bool TMainForm::RunFlow(bool busy, const std::function<void()>& flow) {
 
 void TMainForm::FlowEnded() {
   UpdateActions();
+  m_explorer->RefreshRecentFolders();  // opened and saved files add recent folders
   if (m_closeDeferred) {
     m_closeDeferred = false;
     QTimer::singleShot(0, this, &QWidget::close);

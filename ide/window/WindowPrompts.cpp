@@ -84,11 +84,10 @@ TSaveAsChoice TWindowPrompts::SaveAsDialog(const TSaveAsRequest& request) {
 }
 
 QString TWindowPrompts::BrowseDirectory() {
-  TDirBrowse dialog(m_owner);
-  return dialog.Browse(m_directory ? m_directory() : QDir::currentPath());
+  return BrowseForDirectory(m_owner, m_directory ? m_directory() : QDir::currentPath());
 }
 
 QString TWindowPrompts::FavouriteName(const QString& directory) {
-  TFavoriteNameForm dialog([this](const QString& text) { ErrorBox(text); }, m_owner);
+  TFavoriteNameForm dialog(m_owner, [this](const QString& text) { ErrorBox(text); });
   return dialog.Ask(directory, m_favourites ? m_favourites() : QList<TFavouriteDirectory>());
 }

@@ -6,7 +6,10 @@
 #include "../core/CoreFixture.h"
 #include "TestApplication.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -36,19 +39,34 @@ class ExplorerTest : public CoreTest {
     m_explorer->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_explorer.get()));
   }
+  // The file list's names in the order it shows them.
   QStringList ListedFiles() const {
     const auto* model = m_explorer->FileList()->model();
     const QModelIndex root = m_explorer->FileList()->rootIndex();
     QStringList names;
     for (int row = 0; row < model->rowCount(root); ++row)
       names << model->index(row, 0, root).data().toString();
-    names.sort();
     return names;
   }
-  // The file list once its folder has been read (and filtered) as expected.
+  // The file list once its folder has been read (and filtered) as expected; the folder is
+  // read in the background.
   QStringList ListedFiles(const QStringList& expected) const {
-    QTest::qWaitFor([&] { return ListedFiles() == expected; }, 3000);
-    return ListedFiles();
+    QStringList listed;
+    const bool reached = QTest::qWaitFor([&] { return (listed = ListedFiles()) == expected; });
+    return reached ? expected : ListedFiles();
+  }
+  // A drop onto the tree's or the list's viewport, as a file manager sends it.
+  bool Drop(QAbstractItemView* view, QPoint at, const QList<QUrl>& urls, bool ctrl) {
+    QMimeData data;
+    data.setUrls(urls);
+    const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    QDragEnterEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, modifiers);
+    QApplication::sendEvent(view->viewport(), &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton,
+                    modifiers);
+    QApplication::sendEvent(view->viewport(), &drop);
+    return drop.isAccepted() && drop.dropAction() == (ctrl ? Qt::CopyAction : Qt::MoveAction);
   }
   void AddFavourite(int n, const QString& text) {
     m_settings.SetText(Nth(TSetting::FavoriteDirectory01, n), text);
@@ -83,7 +101,7 @@ TEST_F(ExplorerTest, TheFileListShowsTheFolderFilteredByTypeInAnyCase) {
   ASSERT_TRUE(QDir().mkpath(Path("f/sub")));
   Show();
   m_explorer->SetDirectory(Path("f"));
-  EXPECT_EQ(ListedFiles({"B.TMA", "a.tm2"}), QStringList({"B.TMA", "a.tm2"}));
+  EXPECT_EQ(ListedFiles({"a.tm2", "B.TMA"}), QStringList({"a.tm2", "B.TMA"}));
   m_explorer->FilterBox()->setCurrentIndex(8);  // text files
   EXPECT_EQ(m_explorer->FilterBox()->toolTip(), "*.txt");
   EXPECT_EQ(ListedFiles({"notes.txt"}), QStringList{"notes.txt"});
@@ -148,6 +166,69 @@ TEST_F(ExplorerTest, FilesDroppedWithCtrlAreAllCopiedAndAMovedFolderStaysSelecte
   EXPECT_TRUE(m_explorer->DropOnFolder(folder, Path("target/Moving/inner"), false).isEmpty());
 }
 
+// Files from a file manager: Ctrl copies, else they move; a name already there is asked
+// about; a copy into its own folder takes a copy name.
+TEST_F(ExplorerTest, FilesDroppedOnTheListAndTheTreeLandInTheirFolders) {
+  const QString listed = WriteFile("drop/list/a.tm2", kTm2);
+  const QString sameName = WriteFile("drop/desk/a.tm2", "other");
+  const QString moving = WriteFile("drop/desk/b.tm2", kTm2);
+  ASSERT_TRUE(QDir().mkpath(Path("drop/target")));
+  Show();
+  m_explorer->SetDirectory(Path("drop/list"));
+  ASSERT_EQ(ListedFiles({"a.tm2"}), QStringList{"a.tm2"});
+  QListView* list = m_explorer->FileList();
+  const QPoint inList = list->viewport()->rect().center();
+
+  EXPECT_TRUE(Drop(list, inList, {QUrl::fromLocalFile(sameName)}, true));
+  EXPECT_EQ(m_prompts.Shown.filter("ask:").size(), 1) << "asked, answered No";
+  EXPECT_EQ(ReadFile(listed), kTm2) << "never replaced silently";
+  EXPECT_TRUE(Drop(list, inList, {QUrl::fromLocalFile(moving)}, false));
+  EXPECT_FALSE(QFileInfo::exists(moving));
+  EXPECT_TRUE(Drop(list, inList, {QUrl::fromLocalFile(listed)}, true));
+  EXPECT_EQ(ListedFiles({"a (copy).tm2", "a.tm2", "b.tm2"}),
+            QStringList({"a (copy).tm2", "a.tm2", "b.tm2"}));
+
+  m_explorer->SetDirectory(Path("drop/target"));
+  TFolderTree* tree = m_explorer->Tree();
+  const QPoint onTarget = tree->visualRect(tree->currentIndex()).center();
+  EXPECT_TRUE(Drop(tree, onTarget, {QUrl::fromLocalFile(sameName)}, false));
+  EXPECT_TRUE(QFileInfo::exists(Path("drop/target/a.tm2")));
+  EXPECT_FALSE(QFileInfo::exists(sameName));
+  QMimeData text;
+  text.setText("not a file");
+  QDragEnterEvent move(onTarget, Qt::CopyAction | Qt::MoveAction, &text, Qt::NoButton, {});
+  QApplication::sendEvent(tree->viewport(), &move);
+  EXPECT_FALSE(move.isAccepted()) << "only files land";
+}
+
+// Delete asks and trashes the folder; once it is restored from the trash, F5 shows it again.
+TEST_F(ExplorerTest, ADeletedFolderGoesToTheTrashAndF5ShowsItRestored) {
+  ASSERT_TRUE(QDir().mkpath(Path("del/Gone/inner")));
+  Show();
+  m_explorer->SetDirectory(Path("del/Gone"));
+  TFolderTree* tree = m_explorer->Tree();
+  tree->setFocus();
+  m_prompts.Answers = {TAnswer::Yes};
+  QTest::keyClick(tree, Qt::Key_Delete);
+  EXPECT_EQ(m_prompts.Shown, QStringList{"ask: Confirm Delete|Move 'Gone' to the trash?"});
+  EXPECT_EQ(m_explorer->Directory(), Path("del"));
+  QStandardItem* del = tree->SelectedItem();
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(del->rowCount(), 0) << "the node went with the folder";
+
+  ASSERT_TRUE(QDir().rename(Path("data/Trash/files/Gone"), Path("del/Gone")));
+  QTest::keyClick(tree, Qt::Key_F5);
+  del = tree->SelectedItem();
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(m_explorer->Directory(), Path("del")) << "kept selected";
+  tree->LoadChildren(del);
+  ASSERT_EQ(del->rowCount(), 1);
+  EXPECT_EQ(del->child(0)->text(), "Gone");
+
+  QTest::keyClick(tree, Qt::Key_Delete);  // answered No
+  EXPECT_TRUE(QFileInfo::exists(Path("del/Gone")));
+}
+
 TEST_F(ExplorerTest, RenamingATreeFolderInPlaceRenamesItAndItsOpenPages) {
   const QString file = WriteFile("ren/Old/main.tm2", kTm2);
   ASSERT_TRUE(m_core->OpenCommand(file));
@@ -164,6 +245,17 @@ TEST_F(ExplorerTest, RenamingATreeFolderInPlaceRenamesItAndItsOpenPages) {
   item->setText("Taken");
   EXPECT_EQ(item->text(), "New") << "the old name comes back";
   EXPECT_EQ(m_prompts.Shown.filter("error:").size(), 1);
+
+  // A file renamed in the list: the page follows, caption too.
+  ASSERT_EQ(ListedFiles({"main.tm2"}), QStringList{"main.tm2"});
+  QAbstractItemModel* files = m_explorer->FileList()->model();
+  const QModelIndex main = files->index(0, 0, m_explorer->FileList()->rootIndex());
+  EXPECT_TRUE(files->setData(main, "lamps.tm2", Qt::EditRole));
+  EXPECT_EQ(Pages().Active()->FileName, Path("ren/New/lamps.tm2"));
+  EXPECT_EQ(Pages().Active()->Caption, "lamps.tm2");
+  EXPECT_FALSE(files->setData(files->index(0, 0, m_explorer->FileList()->rootIndex()), "a/b",
+                              Qt::EditRole));
+  EXPECT_TRUE(QFileInfo::exists(Path("ren/New/lamps.tm2"))) << "kept on a refused name";
 }
 
 TEST_F(ExplorerTest, KeysOfTheListOpenDeleteAndSelectAll) {
@@ -191,7 +283,7 @@ TEST_F(ExplorerTest, KeysOfTheListOpenDeleteAndSelectAll) {
 
 TEST_F(ExplorerTest, TheFavouriteNameFormRefusesAndTheBrowserReturnsItsFolder) {
   QStringList errors;
-  TFavoriteNameForm form([&](const QString& text) { errors << text; });
+  TFavoriteNameForm form(nullptr, [&](const QString& text) { errors << text; });
   form.show();
   form.NameEdit()->setText("typed before");
   form.Ask(Path("fav"), {});  // unattended offscreen: answers at once
