@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStandardItem>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -58,18 +59,26 @@ void SetSmallFont(QWidget* widget) {
 
 }  // namespace
 
-// The recent-folder list: rebuilt each time it drops down.
+// The recent-folder list: rebuilt each time it drops down, its paths shortened anew to each
+// width it gets.
 class TRecentCombo : public QComboBox {
  public:
-  TRecentCombo(std::function<void()> entering, QWidget* parent)
-      : QComboBox(parent), m_entering(std::move(entering)) {}
+  TRecentCombo(std::function<void()> entering, std::function<void()> resized, QWidget* parent)
+      : QComboBox(parent), m_entering(std::move(entering)), m_resized(std::move(resized)) {}
   void showPopup() override {
     m_entering();
     QComboBox::showPopup();
   }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QComboBox::resizeEvent(event);
+    m_resized();
+  }
+
  private:
   std::function<void()> m_entering;
+  std::function<void()> m_resized;
 };
 
 namespace {
@@ -192,7 +201,8 @@ QWidget* TExplorer::CreateTopBar() {
                                      style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
   m_toggle->setToolTip(kShowRecentOnly);
   connect(m_toggle, &QToolButton::toggled, this, &TExplorer::SetRecentOnly);
-  m_recentList = new TRecentCombo([this] { RefreshRecentFolders(); }, bar);
+  m_recentList = new TRecentCombo([this] { RefreshRecentFolders(); },
+                                  [this] { FillRecentList(); }, bar);
   m_recentList->setObjectName(QStringLiteral("RecentFolderList"));
   m_recentList->setToolTip(QStringLiteral("Select a Recent Folder"));
   m_recentList->setItemDelegate(new TRecentDelegate(m_recentList));
@@ -357,6 +367,14 @@ int TExplorer::TreeHeight() const { return m_splitter->sizes().value(0); }
 void TExplorer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitTreeHeight();
+}
+
+void TExplorer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The selected folder in view once the tree has its height.
+  QTimer::singleShot(0, m_tree, [tree = m_tree] {
+    tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
 }
 
 // --- Files ---

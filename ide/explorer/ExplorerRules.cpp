@@ -136,8 +136,10 @@ QList<TExplorerRoot> ExplorerRoots() {
     const QString root = volume.rootPath();
     const bool mounted = std::any_of(std::begin(kMountFolders), std::end(kMountFolders),
                                      [&root](const char* f) { return root.startsWith(f); });
-    if (mounted && volume.isValid() && volume.isReady())
-      roots.append({root, volume.displayName() + " (" + root + ")"});
+    if (!mounted || !volume.isValid() || !volume.isReady()) continue;
+    // A volume without a label is shown by its path alone.
+    const QString label = volume.displayName();
+    roots.append({root, label == root ? root : label + " (" + root + ")"});
   }
   return roots;
 }

@@ -188,6 +188,6 @@ void TFolderTree::startDrag(Qt::DropActions actions) {
 
 void TFolderTree::SelectItem(QStandardItem* item) {
   setCurrentIndex(item->index());
-  scrollTo(item->index());
+  scrollTo(item->index(), QAbstractItemView::PositionAtCenter);
   emit DirectoryChanged(item->data(kPathRole).toString());
 }
