@@ -59,26 +59,25 @@ void SetSmallFont(QWidget* widget) {
 
 }  // namespace
 
-// The recent-folder list: rebuilt each time it drops down, its paths shortened anew to each
-// width it gets.
+// The recent-folder list: rebuilt from its entries each time it drops down, its paths
+// shortened anew to each width it gets.
 class TRecentCombo : public QComboBox {
  public:
-  TRecentCombo(std::function<void()> entering, std::function<void()> resized, QWidget* parent)
-      : QComboBox(parent), m_entering(std::move(entering)), m_resized(std::move(resized)) {}
+  TRecentCombo(std::function<void()> refill, QWidget* parent)
+      : QComboBox(parent), m_refill(std::move(refill)) {}
   void showPopup() override {
-    m_entering();
+    m_refill();
     QComboBox::showPopup();
   }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QComboBox::resizeEvent(event);
-    m_resized();
+    m_refill();
   }
 
  private:
-  std::function<void()> m_entering;
-  std::function<void()> m_resized;
+  std::function<void()> m_refill;
 };
 
 namespace {
@@ -201,8 +200,7 @@ QWidget* TExplorer::CreateTopBar() {
                                      style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
   m_toggle->setToolTip(kShowRecentOnly);
   connect(m_toggle, &QToolButton::toggled, this, &TExplorer::SetRecentOnly);
-  m_recentList = new TRecentCombo([this] { RefreshRecentFolders(); },
-                                  [this] { FillRecentList(); }, bar);
+  m_recentList = new TRecentCombo([this] { FillRecentList(); }, bar);
   m_recentList->setObjectName(QStringLiteral("RecentFolderList"));
   m_recentList->setToolTip(QStringLiteral("Select a Recent Folder"));
   m_recentList->setItemDelegate(new TRecentDelegate(m_recentList));
@@ -254,7 +252,9 @@ void TExplorer::RefreshFiles() {
   const int filter = m_filter->currentIndex();
   auto* fresh = new TFileListModel(m_operations, this);
   fresh->setNameFilters(NameFilters(FilterMask(filter)));
-  m_list->setModel(fresh);
+  QItemSelectionModel* selection = m_list->selectionModel();
+  m_list->setModel(fresh);  // a new model reads the folder anew
+  delete selection;
   delete m_files;
   m_files = fresh;
   m_list->setRootIndex(m_files->setRootPath(Directory()));

@@ -127,6 +127,9 @@ TEST_F(ExplorerTest, AGoneRecentFolderIsReportedAndRemovedAndTheToggleFollows) {
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->itemText(0), "Here");
   EXPECT_TRUE(m_explorer->RecentFolders().At(0).GroupStart) << "it takes over the group";
+  list->showPopup();
+  EXPECT_EQ(list->count(), 1) << "not back when the list drops down";
+  list->hidePopup();
 
   m_explorer->SetRecentOnly(true);
   EXPECT_EQ(m_explorer->RecentOnlyButton()->toolTip(), "Show All Folders");
