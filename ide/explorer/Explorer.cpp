@@ -379,6 +379,11 @@ void TExplorer::showEvent(QShowEvent* event) {
 
 // --- Files ---
 
+TFileOperations& TExplorer::Guarded() {
+  m_operations.SetProtected(m_tree->RootPaths());  // the roots of the tree as it is now
+  return m_operations;
+}
+
 QStringList TExplorer::SelectedFiles() const {
   QStringList files;
   for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes())
@@ -391,13 +396,13 @@ QStringList TExplorer::SelectedFiles() const {
 
 void TExplorer::DeleteSelectedFiles() {
   const QStringList files = SelectedFiles();
-  if (!files.isEmpty() && !m_operations.Delete(files).isEmpty()) RefreshFiles();
+  if (!files.isEmpty() && !Guarded().Delete(files).isEmpty()) RefreshFiles();
 }
 
 void TExplorer::DeleteTreeFolder() {
   QStandardItem* item = m_tree->SelectedItem();
   if (item == nullptr) return;
-  if (m_operations.Delete({item->data(kPathRole).toString()}).isEmpty()) return;
+  if (Guarded().Delete({item->data(kPathRole).toString()}).isEmpty()) return;
   QStandardItem* parent = item->parent();
   if (parent != nullptr) {
     parent->removeRow(item->row());
@@ -413,7 +418,7 @@ void TExplorer::RenameTreeFolder(const QModelIndex& index) {
   const QString name = item->text();
   if (path.isEmpty() || name == QFileInfo(path).fileName()) return;
   m_renaming = true;
-  const QString renamed = m_operations.Rename(path, name);
+  const QString renamed = Guarded().Rename(path, name);
   if (renamed.isEmpty()) {
     item->setText(QFileInfo(path).fileName());
   } else {
@@ -432,7 +437,7 @@ QStringList TExplorer::DropOnFolder(const QMimeData& data, const QString& folder
   const QString selected = Directory();
   const bool movingSelected = !copy && items.size() == 1 && items.front() == selected;
   const bool wasExpanded = m_tree->isExpanded(m_tree->currentIndex());
-  const QStringList moved = m_operations.Transfer(items, folder, copy);
+  const QStringList moved = Guarded().Transfer(items, folder, copy);
   if (moved.isEmpty()) return moved;
   m_tree->Rebuild();
   if (movingSelected) {

@@ -58,7 +58,6 @@ class TExplorer : public QWidget {
   QToolButton* RecentOnlyButton() const { return m_toggle; }
   QComboBox* FilterBox() const { return m_filter; }
   const TRecentFolders& RecentFolders() const { return m_recent; }
-  TFileOperations& Operations() { return m_operations; }
   // The list's files selected, in name order without regard to case (the order they open).
   QStringList SelectedFiles() const;
 
@@ -87,6 +86,8 @@ class TExplorer : public QWidget {
   Qt::DropAction DropActionAt(const QDropEvent& event, bool tree, QString& folder) const;
   bool TreeKey(int key);
   bool ListKey(int key, Qt::KeyboardModifiers modifiers);
+  // The file management, with the tree's roots kept from moves, renames and deletions.
+  TFileOperations& Guarded();
   void DeleteTreeFolder();
   void DeleteSelectedFiles();
   void RenameTreeFolder(const QModelIndex& index);

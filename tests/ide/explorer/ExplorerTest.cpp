@@ -230,6 +230,14 @@ TEST_F(ExplorerTest, ADeletedFolderGoesToTheTrashAndF5ShowsItRestored) {
 
   QTest::keyClick(tree, Qt::Key_Delete);  // answered No
   EXPECT_TRUE(QFileInfo::exists(Path("del/Gone")));
+
+  // A root is never offered to the trash (unanswered, the question would be declined).
+  m_prompts.Shown.clear();
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  ASSERT_EQ(m_explorer->Directory(), QDir::homePath());
+  QTest::keyClick(tree, Qt::Key_Delete);
+  EXPECT_EQ(m_prompts.Shown, QStringList{"error: Cannot delete '" + QDir::homePath() +
+                                         "': it is a top folder of the tree."});
 }
 
 TEST_F(ExplorerTest, RenamingATreeFolderInPlaceRenamesItAndItsOpenPages) {
