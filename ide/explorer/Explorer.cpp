@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -59,8 +60,8 @@ void SetSmallFont(QWidget* widget) {
 
 }  // namespace
 
-// The recent-folder list: rebuilt from its entries each time it drops down, its paths
-// shortened anew to each width it gets.
+// The recent-folder list: rebuilt from its entries each time it drops down (as it does when
+// tabbed into), its paths shortened anew to each width it gets.
 class TRecentCombo : public QComboBox {
  public:
   TRecentCombo(std::function<void()> refill, QWidget* parent)
@@ -74,6 +75,12 @@ class TRecentCombo : public QComboBox {
   void resizeEvent(QResizeEvent* event) override {
     QComboBox::resizeEvent(event);
     m_refill();
+  }
+  // Reached from the keyboard, the list drops down at once.
+  void focusInEvent(QFocusEvent* event) override {
+    QComboBox::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+      showPopup();
   }
 
  private:
