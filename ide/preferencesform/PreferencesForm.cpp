@@ -99,6 +99,7 @@ TPreferencesForm::TPreferencesForm(TSettings& settings, TPreferencesHost& host,
   setModal(true);
   m_pages = new QTabWidget;
   m_pages->setObjectName(QStringLiteral("PrefsPage"));
+  m_pages->setUsesScrollButtons(false);
   const std::array<QWidget*, kPrefsPageCount> pages = {
       BuildEditorAppearance(), BuildEditorOperation(), BuildFilesDirectories(),
       BuildDebugAppearance(),  BuildDebugFunction(),   BuildDebugPort()};
@@ -476,7 +477,7 @@ void TPreferencesForm::PreviewToggled(bool on) {
     return;
   }
   if (m_previewOpen) return;
-  m_previewOpen = m_host.OpenPreview(PreviewExampleText());
+  m_previewOpen = m_host.OpenPreview(PreviewExampleText(), PreviewSelection(), PreviewMatch());
   if (m_previewOpen) return;
   const QSignalBlocker blocker(m_preview);
   m_preview->setChecked(false);

@@ -3,6 +3,8 @@
 // is open, the highlighter, the shell's re-application of the stored settings, the preview
 // page, the port list and the boxes it shows. The main window implements it; tests record.
 
+#include "preferences/PreviewExample.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +40,9 @@ class TPreferencesHost {
   // The file type associations written as the settings say, whatever their state.
   virtual void CheckAssociations() = 0;
 
-  // --- The preview page: not modified, highlighted, the example's lines selected and its
-  // word marked as a search match. False when no page can be opened. ---
-  virtual bool OpenPreview(const QString& text) = 0;
+  // --- The preview page: the text, not modified and highlighted, with the selection and a
+  // search match. False when no page can be opened. ---
+  virtual bool OpenPreview(const QString& text, TTextRange selection, TTextRange match) = 0;
   virtual void ClosePreview() = 0;
 
   // --- Ports and boxes ---

@@ -96,7 +96,8 @@ QPushButton* Button(const char* caption, const char* name) {
   return button;
 }
 
-QTableWidget* Grid(const char* name) {
+// Tall enough for `rows` rows without scrolling.
+QTableWidget* Grid(const char* name, int rows) {
   auto* grid = new QTableWidget(0, 2);
   grid->setObjectName(QString::fromLatin1(name));
   grid->horizontalHeader()->hide();
@@ -106,7 +107,9 @@ QTableWidget* Grid(const char* name) {
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setTextElideMode(Qt::ElideMiddle);
-  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+  const int rowHeight = grid->fontMetrics().height() + 4;
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  grid->setFixedHeight(rows * rowHeight + 2 * grid->frameWidth());
   return grid;
 }
 
@@ -332,20 +335,23 @@ QWidget* TPreferencesForm::BuildDirectoriesBox() {
   connect(m_startup, &QComboBox::activated, this, [this] {
     m_settings.SetText(TSetting::StartupDirectory, m_startup->currentText());
   });
-  layout->addWidget(new QLabel(QStringLiteral("Upon startup, initial directory is:")), 0, 0);
-  layout->addWidget(m_startup, 0, 1, 1, 2);
+  auto* startupRow = new QHBoxLayout;
+  startupRow->addWidget(new QLabel(QStringLiteral("Upon startup, initial directory is:")));
+  startupRow->addWidget(m_startup, 1);
+  layout->addLayout(startupRow, 0, 0, 1, 4);
 
-  m_moduleGrid = Grid("ModuleDirectoryGrid");
+  m_moduleGrid = Grid("ModuleDirectoryGrid", kModelCount);
+  new TRowDrag(m_moduleGrid, [this](int from, int to) { MoveModuleRow(from, to); });
   auto* browseModule = Button("Browse...", "ModuleBrowseButton");
   auto* clearModule = Button("Clear", "ModuleClearButton");
   connect(browseModule, &QPushButton::clicked, this, &TPreferencesForm::BrowseModuleDirectory);
   connect(clearModule, &QPushButton::clicked, this, &TPreferencesForm::ClearModuleDirectory);
-  new TRowDrag(m_moduleGrid, [this](int from, int to) { MoveModuleRow(from, to); });
   layout->addWidget(new QLabel(QStringLiteral("Module Directories:")), 1, 0);
-  layout->addWidget(m_moduleGrid, 2, 0, 1, 2);
-  layout->addWidget(Column({browseModule, clearModule}), 2, 2);
+  layout->addWidget(m_moduleGrid, 2, 0);
+  layout->addWidget(Column({browseModule, clearModule}), 2, 1);
 
-  m_favouriteGrid = Grid("FavoriteDirectoryGrid");
+  m_favouriteGrid = Grid("FavoriteDirectoryGrid", kModelCount);
+  new TRowDrag(m_favouriteGrid, [this](int from, int to) { MoveFavourite(from, to); });
   m_addFavourite = Button("Add...", "FavoriteAddButton");
   m_deleteFavourite = Button("Delete", "FavoriteDeleteButton");
   m_browseFavourite = Button("Browse...", "FavoriteBrowseButton");
@@ -354,11 +360,11 @@ QWidget* TPreferencesForm::BuildDirectoriesBox() {
   connect(m_browseFavourite, &QPushButton::clicked, this, &TPreferencesForm::BrowseFavourite);
   connect(m_favouriteGrid, &QTableWidget::itemSelectionChanged, this,
           &TPreferencesForm::UpdateFavouriteButtons);
-  new TRowDrag(m_favouriteGrid, [this](int from, int to) { MoveFavourite(from, to); });
-  layout->addWidget(new QLabel(QStringLiteral("Favorite Directories:")), 3, 0);
-  layout->addWidget(m_favouriteGrid, 4, 0, 1, 2);
-  layout->addWidget(Column({m_addFavourite, m_deleteFavourite, m_browseFavourite}), 4, 2);
-  layout->setColumnStretch(1, 1);
+  layout->addWidget(new QLabel(QStringLiteral("Favorite Directories:")), 1, 2);
+  layout->addWidget(m_favouriteGrid, 2, 2);
+  layout->addWidget(Column({m_addFavourite, m_deleteFavourite, m_browseFavourite}), 2, 3);
+  layout->setColumnStretch(0, 1);
+  layout->setColumnStretch(2, 1);
   return box;
 }
 

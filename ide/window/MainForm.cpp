@@ -76,6 +76,7 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
         [this](const QString& message) { return m_shell->ChooseModule(message); },
         [this] { m_shell->EditPorts(); });
     m_ownPrompts->SetOwner(this);
+    m_ownPrompts->SetOpenPreferences([this] { ShowPreferences(TPrefsPage::EditorOperation); });
     prompts = m_ownPrompts.get();
   }
   TShellViews views;
@@ -105,7 +106,8 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
     Action(TActionId::Explore)->setText(QStringLiteral("Show &Explorer"));
     Action(TActionId::Explore)->setStatusTip(QStringLiteral("Show explorer panel"));
   }
-  m_highlighter.SetFont(EditorFontOf(TEditorOptions::FromSettings(settings)));
+  m_editorOptions = TEditorOptions::FromSettings(settings);
+  m_highlighter.SetFont(EditorFontOf(m_editorOptions));
   m_highlighter.ApplyScheme();
   for (int i = 0; i < Core().Pages().Count(); ++i) AddPageWidget(i);
   ConnectCore();
@@ -206,7 +208,7 @@ void TMainForm::AddPageWidget(int index) {
 }
 
 void TMainForm::SetUpPageWidget(TEditorPageWidget& widget) {
-  widget.ApplyOptions(TEditorOptions::FromSettings(m_settings));
+  widget.ApplyOptions(m_editorOptions);
   widget.ReleaseShortcuts(m_shortcuts);
   widget.SetContextMenu(m_pageMenu);
   m_highlighter.Attach(widget.ViewA());
@@ -244,6 +246,12 @@ void TMainForm::SetUpPageWidget(TEditorPageWidget& widget) {
     Action(TActionId::Undo)->setEnabled(ActiveEditorView()->isUndoAvailable());
     Action(TActionId::Redo)->setEnabled(ActiveEditorView()->isRedoAvailable());
   });
+}
+
+void TMainForm::ApplyEditorOptions(const TEditorOptions& options) {
+  m_editorOptions = options;
+  m_highlighter.SetFont(EditorFontOf(options));
+  for (TEditorPageWidget* widget : m_pageWidgets) widget->ApplyOptions(options);
 }
 
 void TMainForm::RemovePageWidget(int index) {

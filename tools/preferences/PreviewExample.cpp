@@ -1,5 +1,19 @@
 #include "PreviewExample.h"
 
+namespace {
+
+constexpr int kFirstSelectedLine = 3;  // 0-based
+constexpr int kSelectedLineCount = 2;
+constexpr QStringView kSearchMatch = u"Preferences";
+
+int LineStart(const QString& text, int line) {
+  int offset = 0;
+  for (int i = 0; i < line; ++i) offset = static_cast<int>(text.indexOf(u'\n', offset)) + 1;
+  return offset;
+}
+
+}  // namespace
+
 QString PreviewExampleText() {
   return QStringLiteral(
       "' {$ZIRKO TM2}\n"
@@ -53,4 +67,15 @@ QString PreviewExampleText() {
       "    PAUSE Delay\n"
       "  LOOP UNTIL IN1 = 0 AND index > 5\n"
       "  GOTO Main\n");
+}
+
+TTextRange PreviewSelection() {
+  const QString text = PreviewExampleText();
+  const int start = LineStart(text, kFirstSelectedLine);
+  return {start, LineStart(text, kFirstSelectedLine + kSelectedLineCount) - 1 - start};
+}
+
+TTextRange PreviewMatch() {
+  return {static_cast<int>(PreviewExampleText().indexOf(kSearchMatch)),
+          static_cast<int>(kSearchMatch.size())};
 }

@@ -4,10 +4,14 @@
 
 #include <QString>
 
-// Lines 4 and 5 (0-based 3 and 4) are selected, and this word is marked as a search match.
-inline constexpr int kPreviewFirstSelectedLine = 3;
-inline constexpr int kPreviewLastSelectedLine = 4;
-inline constexpr const char* kPreviewSearchMatch = "Preferences";
-
 // A TM2 program in TBASIC 2.5, lines ended by "\n".
 QString PreviewExampleText();
+
+struct TTextRange {
+  int Start = 0;
+  int Length = 0;
+};
+// Lines 4 and 5, selected (without the line break after them).
+TTextRange PreviewSelection();
+// The word "Preferences", marked as a search match.
+TTextRange PreviewMatch();
