@@ -145,7 +145,7 @@ const char* const kToolbarOrder[] = {
 
 // Items of parts that come later, and the help files a test folder lacks.
 const char* const kDisabledAtStart[] = {
-    "Explore1", "Undo1", "Redo1", "Save1", "Preferences1",
+    "Explore1", "Undo1", "Redo1", "Save1",
     "BASICZirkoHelpItem", "BASICZirkoManualItem", "GettingStartedGuideItem", "ReadmeItem",
     "OpenFrom1", "SaveTo1"};
 const char* const kHiddenAtStart[] = {"PortDiagnostics1", "DebugTerminal1", "DebugTerminal2",
