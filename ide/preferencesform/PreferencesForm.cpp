@@ -183,7 +183,7 @@ void TPreferencesForm::Prepare(TPrefsPage page) {
   m_pages->setCurrentIndex(static_cast<int>(page));
   m_loading = true;
   RefillPortLists();
-  m_binder->Load(m_settings);
+  LoadControls(m_settings, nullptr);
   UpdateWidthField();
   LoadTabType(m_settings.Integer(TSetting::TabType));
   m_lastValidTabs = CleanTabPositions(m_settings.Text(TSetting::Tabs), {});
@@ -209,6 +209,12 @@ void TPreferencesForm::showEvent(QShowEvent* event) {
   placed.moveCenter(area.center());
   move(std::max(placed.left(), 0), std::max(placed.top(), 0));
   QDialog::showEvent(event);
+}
+
+void TPreferencesForm::LoadControls(const TSettings& source, const QWidget* within) {
+  m_binder->Load(source, within);
+  for (const auto& [bound, partner] : m_radioPartners)
+    if (!bound->isChecked()) partner->setChecked(true);
 }
 
 void TPreferencesForm::MarkChanged() {
@@ -265,7 +271,7 @@ void TPreferencesForm::RestoreDefaults() {
   QWidget* page = m_pages->currentWidget();
   const auto index = static_cast<TPrefsPage>(m_pages->currentIndex());
   m_loading = true;
-  m_binder->Load(defaults, page);
+  LoadControls(defaults, page);
   if (index == TPrefsPage::EditorOperation) LoadTabType(defaults.Integer(TSetting::TabType));
   UpdateWidthField();
   m_loading = false;

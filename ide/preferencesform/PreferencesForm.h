@@ -133,6 +133,9 @@ class TPreferencesForm : public QDialog {
   void ClampDebugWidth();
 
   void MarkChanged();
+  // Loads the bound controls below within (all when nullptr) from source; a bound radio
+  // button left unticked ticks its partner.
+  void LoadControls(const TSettings& source, const QWidget* within);
 
   TSettings& m_settings;
   TPreferencesHost& m_host;
@@ -158,6 +161,8 @@ class TPreferencesForm : public QDialog {
   std::array<QRadioButton*, 3> m_tabTypes{};  // smart, fixed, fixed plus smart
   QLineEdit* m_tabs = nullptr;
   QList<TPortList*> m_portLists;
+  // A bound radio button and the one ticked when it is not.
+  QList<std::pair<QRadioButton*, QRadioButton*>> m_radioPartners;
 
   // Files && Directories
   QComboBox* m_startup = nullptr;

@@ -228,6 +228,7 @@ QWidget* TPreferencesForm::BuildEditorOperation() {
                          TSetting::UseTabCharacter);
   m_spaces = new QRadioButton(QStringLiteral("Space characters"));
   m_spaces->setObjectName(QStringLiteral("SpaceCharactersButton"));
+  m_radioPartners.append(std::pair(m_tabCharacter, m_spaces));
   tabKeyLayout->addWidget(m_tabCharacter);
   tabKeyLayout->addWidget(m_spaces);
   tabKeyLayout->addStretch();
@@ -307,10 +308,12 @@ QWidget* TPreferencesForm::BuildFilesDirectories() {
 
   auto* launch = new QGroupBox(QStringLiteral("Associated files launch into:"));
   auto* launchLayout = new QVBoxLayout(launch);
-  launchLayout->addWidget(Bound(new QRadioButton(QStringLiteral("Single editor")),
-                                TSetting::SingleInstanceOnly));
+  auto* single =
+      Bound(new QRadioButton(QStringLiteral("Single editor")), TSetting::SingleInstanceOnly);
   auto* multiple = new QRadioButton(QStringLiteral("Multiple editors"));
   multiple->setObjectName(QStringLiteral("MultipleEditorsButton"));
+  m_radioPartners.append(std::pair(single, multiple));
+  launchLayout->addWidget(single);
   launchLayout->addWidget(multiple);
   layout->addWidget(launch, 0, 2);
 

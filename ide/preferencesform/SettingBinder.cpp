@@ -28,6 +28,18 @@ QString StyleSheetOf(std::uint32_t bgr) {
       .arg((bgr >> 16) & 0xFF);
 }
 
+// A radio button of an exclusive group cannot be unticked by itself: the group is left
+// without a ticked button for its owner to fill.
+void SetTicked(QAbstractButton* button, bool on) {
+  if (on || !button->autoExclusive() || !button->isChecked()) {
+    button->setChecked(on);
+    return;
+  }
+  button->setAutoExclusive(false);
+  button->setChecked(false);
+  button->setAutoExclusive(true);
+}
+
 }  // namespace
 
 TColourSwatch::TColourSwatch(QWidget* parent) : QFrame(parent) {
@@ -91,7 +103,7 @@ void TSettingBinder::LoadOne(const TBound& bound, const TSettings& source) {
   QWidget* control = bound.Control;
   switch (bound.Binding) {
     case TBinding::Ticked:
-      qobject_cast<QAbstractButton*>(control)->setChecked(source.Boolean(bound.Setting));
+      SetTicked(qobject_cast<QAbstractButton*>(control), source.Boolean(bound.Setting));
       break;
     case TBinding::Colour:
       qobject_cast<TColourSwatch*>(control)->SetColour(
