@@ -14,6 +14,15 @@
 #include <QColorDialog>
 #include <QToolBar>
 
+namespace {
+
+TEditorOptions With(TEditorOptions options, auto TEditorOptions::*field, auto value) {
+  options.*field = value;
+  return options;
+}
+
+}  // namespace
+
 // Made once, then reused; each opening fills it from the settings.
 TPreferencesForm& TMainForm::PreferencesWindow() {
   if (!m_preferences)
@@ -33,51 +42,35 @@ void TMainForm::PreferencesCommand(int) { ShowPreferences(TPrefsPage::EditorAppe
 // --- The editor's options at once ---
 
 void TMainForm::SetFontSize(int points) {
-  TEditorOptions options = m_editorOptions;
-  options.FontSize = points;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::FontSize, points));
 }
 
 void TMainForm::SetAutoIndent(bool on) {
-  TEditorOptions options = m_editorOptions;
-  options.AutoIndent = on;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::AutoIndent, on));
 }
 
 void TMainForm::SetTabCharacter(bool on) {
-  TEditorOptions options = m_editorOptions;
-  options.UseTabCharacter = on;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::UseTabCharacter, on));
 }
 
 void TMainForm::SetBackspaceUnindents(bool on) {
-  TEditorOptions options = m_editorOptions;
-  options.BackspaceUnindents = on;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::BackspaceUnindents, on));
 }
 
 void TMainForm::SetTabType(int type) {
-  TEditorOptions options = m_editorOptions;
-  options.TabType = static_cast<TTabType>(type);
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::TabType, static_cast<TTabType>(type)));
 }
 
 void TMainForm::SetTabStops(const std::vector<int>& columns) {
-  TEditorOptions options = m_editorOptions;
-  options.TabStops = columns;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::TabStops, columns));
 }
 
 void TMainForm::SetShowBookmarks(bool on) {
-  TEditorOptions options = m_editorOptions;
-  options.ShowBookmarks = on;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::ShowBookmarks, on));
 }
 
 void TMainForm::SetShowLineNumbers(bool on) {
-  TEditorOptions options = m_editorOptions;
-  options.ShowLineNumbers = on;
-  ApplyEditorOptions(options);
+  ApplyEditorOptions(With(m_editorOptions, &TEditorOptions::ShowLineNumbers, on));
 }
 
 // Saving reads CreateBackups when it runs, and nothing is saved while the modal preferences
