@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kConfirmTitle = "Confirm";
@@ -37,7 +39,7 @@ void FillGrid(QTableWidget* grid, const QList<std::pair<QString, QString>>& rows
     grid->setItem(row, 1, path);
   }
   grid->resizeColumnToContents(0);
-  if (selected >= 0 && selected < grid->rowCount()) grid->selectRow(selected);
+  if (grid->rowCount() > 0) grid->selectRow(std::clamp(selected, 0, grid->rowCount() - 1));
 }
 
 }  // namespace
@@ -73,10 +75,9 @@ void TPreferencesForm::RebuildStartupList() {
 
 void TPreferencesForm::UpdateFavouriteButtons() {
   const int count = m_favouriteGrid->rowCount();
-  const bool selected = m_favouriteGrid->currentRow() >= 0 && count > 0;
   m_addFavourite->setEnabled(count < kFavouriteCount);
-  m_deleteFavourite->setEnabled(selected);
-  m_browseFavourite->setEnabled(selected);
+  m_deleteFavourite->setEnabled(count > 0);
+  m_browseFavourite->setEnabled(count > 0);
 }
 
 // --- Module directories ---

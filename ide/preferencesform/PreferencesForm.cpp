@@ -174,13 +174,13 @@ void TPreferencesForm::ConnectLiveOptions() {
 
 // --- Showing ---
 
-int TPreferencesForm::Execute(TPrefsPage page) {
+int TPreferencesForm::Execute(std::optional<TPrefsPage> page) {
   Prepare(page);
   return exec();
 }
 
-void TPreferencesForm::Prepare(TPrefsPage page) {
-  m_pages->setCurrentIndex(static_cast<int>(page));
+void TPreferencesForm::Prepare(std::optional<TPrefsPage> page) {
+  if (page) m_pages->setCurrentIndex(static_cast<int>(*page));
   m_loading = true;
   RefillPortLists();
   LoadControls(m_settings, nullptr);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -49,10 +50,11 @@ class TPreferencesForm : public QDialog {
                    QWidget* parent = nullptr);
   ~TPreferencesForm() override;
 
-  // Fills the window from the settings on the page and shows it modally.
-  int Execute(TPrefsPage page);
+  // Fills the window from the settings on the page (the page shown last when none is
+  // given) and shows it modally.
+  int Execute(std::optional<TPrefsPage> page = std::nullopt);
   // What Execute does before the window shows.
-  void Prepare(TPrefsPage page);
+  void Prepare(std::optional<TPrefsPage> page);
 
   bool Changed() const { return m_changed; }
   bool AssociationChanged() const { return m_associationChanged; }

@@ -46,8 +46,8 @@ class TMainForm : public QMainWindow, public TFindHost, public TPreferencesHost 
   // Made at its first use, then kept.
   TFindReplace& FindWindow();
   TPreferencesForm& PreferencesWindow();
-  // The preferences window on the page, modal.
-  void ShowPreferences(TPrefsPage page);
+  // The preferences window on the page (the one shown last when none is given), modal.
+  void ShowPreferences(std::optional<TPrefsPage> page);
   // The options every page shows: the stored ones, or those the preferences window set.
   const TEditorOptions& EditorOptions() const { return m_editorOptions; }
   // The preview page while the preferences window shows it, else nullptr.

@@ -31,13 +31,13 @@ TPreferencesForm& TMainForm::PreferencesWindow() {
   return *m_preferences;
 }
 
-void TMainForm::ShowPreferences(TPrefsPage page) {
+void TMainForm::ShowPreferences(std::optional<TPrefsPage> page) {
   ApplyPendingChanges();
   PreferencesWindow().Execute(page);
   UpdateActions();
 }
 
-void TMainForm::PreferencesCommand(int) { ShowPreferences(TPrefsPage::EditorAppearance); }
+void TMainForm::PreferencesCommand(int) { ShowPreferences(std::nullopt); }
 
 // --- The editor's options at once ---
 

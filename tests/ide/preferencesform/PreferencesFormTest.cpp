@@ -79,7 +79,7 @@ class PreferencesFormTest : public ::testing::Test {
 
   // Fills the window from the settings on the page and shows it; the calls of filling it
   // are not recorded.
-  TPreferencesForm& Open(TPrefsPage page = TPrefsPage::EditorAppearance) {
+  TPreferencesForm& Open(std::optional<TPrefsPage> page = TPrefsPage::EditorAppearance) {
     if (!m_form) m_form = std::make_unique<TPreferencesForm>(m_settings, m_host, m_prompts);
     m_form->Prepare(page);
     m_form->show();
@@ -432,8 +432,6 @@ TEST_F(PreferencesFormTest, DirectoriesAreStoredAtOnceAndRebuildTheStartupList) 
   Choose(startup, startup->count() - 1);
   EXPECT_EQ(m_settings.Text(TSetting::StartupDirectory), "Lamps");
 
-  auto* favourites = Find<QTableWidget>("FavoriteDirectoryGrid");
-  favourites->selectRow(0);
   m_prompts.Answers = {TAnswer::Yes};
   Button("FavoriteDeleteButton")->click();
   EXPECT_TRUE(Favourites(m_settings).isEmpty());
@@ -501,11 +499,14 @@ TEST_F(PreferencesFormTest, DebugAppearanceColoursAndWidth) {
 
 TEST_F(PreferencesFormTest, EveryPageAndItsCaptions) {
   Open(TPrefsPage::DebugFunction);
+  m_form->hide();
+  Open(std::nullopt);
   QStringList pages;
   for (int i = 0; i < m_form->Pages()->count(); ++i) pages << m_form->Pages()->tabText(i);
   EXPECT_EQ(pages, (QStringList{"Editor Appearance", "Editor Operation", "Files && Directories",
                                 "Debug Appearance", "Debug Function", "Debug Port"}));
-  EXPECT_EQ(m_form->Pages()->currentIndex(), static_cast<int>(TPrefsPage::DebugFunction));
+  EXPECT_EQ(m_form->Pages()->currentIndex(), static_cast<int>(TPrefsPage::DebugFunction))
+      << "the page shown last";
   EXPECT_EQ(m_form->windowTitle(), "Preferences");
   EXPECT_EQ(Box("CtrlMoveToY")->text(), "(15) = Cursor (y)");
   EXPECT_EQ(Box("CtrlMoveTo")->text(), "(2) = Cursor (x,y)");
