@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -174,6 +175,12 @@ void PreferencesPages() {
           preferences.Prepare(TPrefsPage::EditorAppearance);
           preferences.show();
           preferences.findChild<QCheckBox*>("PreviewBox")->setChecked(true);
+          auto* tree = preferences.findChild<QTreeWidget*>("SyntaxElementList");
+          tree->expandAll();
+          tree->setCurrentItem(tree->findItems("Directive", Qt::MatchExactly).value(0));
+          preferences.move(QGuiApplication::primaryScreen()->geometry().width() -
+                               preferences.frameGeometry().width(),
+                           60);
           Settle(600);
           SaveScreen("6-preferences-appearance-preview");
           Save(preferences, "6b-preferences-appearance");
