@@ -11,5 +11,6 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/editor/ViewBinding.cpp)
   zirko_export_folder(zirko_editorview ${CMAKE_CURRENT_LIST_DIR}/editor)
   target_link_libraries(zirko_editorview PUBLIC zirko_editorcore zirko_settings
+    zirko_preferences_rules
     Qt6::Widgets Qt6::PrintSupport zirko_qscintilla)
 endif()

@@ -19,4 +19,4 @@ add_library(zirko_editorcore STATIC
 zirko_export_folder(zirko_editorcore ${CMAKE_CURRENT_LIST_DIR}/core)
 target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_report
   zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model
-  zirko_filenames zirko_objcode)
+  zirko_filenames zirko_objcode zirko_preferences_rules)

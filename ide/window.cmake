@@ -8,6 +8,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormExplorer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormMenus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/MainFormPreferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/ProjectMemoryMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/SaveAsDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/StatusPanels.cpp
@@ -16,5 +17,6 @@ if(NOT ZIRKO_CORE_ONLY)
   zirko_export_folder(zirko_window ${CMAKE_CURRENT_LIST_DIR}/window)
   target_link_libraries(zirko_window PUBLIC zirko_app_forms zirko_cmdline zirko_editorview zirko_highlight
     zirko_explorer zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
-    zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform Qt6::Widgets Qt6::PrintSupport)
+    zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform zirko_preferencesform Qt6::Widgets
+    Qt6::PrintSupport)
 endif()

@@ -27,7 +27,7 @@ void TWindowlessPrompts::WarningBox(const QString& text) {
 
 int TWindowlessPrompts::CommunicationError(const QString& text, qint64 number) {
   TCommError dialog(QApplication::activeWindow());
-  dialog.SetHooks({nullptr, m_editPorts, nullptr});
+  dialog.SetHooks({m_openPreferences, m_editPorts, nullptr});
   return dialog.Show(text, number);
 }
 

@@ -19,6 +19,8 @@ class TWindowlessPrompts : public TSilentPrompts {
   explicit TWindowlessPrompts(std::function<int(const QString&)> chooseModule,
                               std::function<void()> editPorts = {})
       : m_chooseModule(std::move(chooseModule)), m_editPorts(std::move(editPorts)) {}
+  // "&Preferences..." of the communication error dialog, disabled without it.
+  void SetOpenPreferences(std::function<void()> open) { m_openPreferences = std::move(open); }
   void Beep() override;
   void ErrorBox(const QString& text) override;
   void WarningBox(const QString& text) override;
@@ -29,6 +31,7 @@ class TWindowlessPrompts : public TSilentPrompts {
  private:
   std::function<int(const QString&)> m_chooseModule;
   std::function<void()> m_editPorts;
+  std::function<void()> m_openPreferences;
 };
 
 class TWindowlessEditor {

@@ -4,6 +4,7 @@
 #include "SourceFile.h"
 
 #include "files/FileNames.h"
+#include "preferences/PreferenceRules.h"
 #include "report/OutsideText.h"
 #include "settings/Settings.h"
 
@@ -288,22 +289,8 @@ void TEditorFiles::RemoveRecentFile(const QString& fileName) {
 }
 
 QList<TFavouriteDirectory> TEditorFiles::Favourites() const {
-  QList<TFavouriteDirectory> favourites;
-  for (const QString& text :
-       m_core.Services.Settings.TextList(TSetting::FavoriteDirectory01, kFavouriteCount))
-    if (const auto favourite = TFavouriteDirectory::Parse(text)) favourites.append(*favourite);
-  return favourites;
+  return ::Favourites(m_core.Services.Settings);
 }
-
-namespace {
-
-void StoreFavourites(TSettings& settings, const QList<TFavouriteDirectory>& favourites) {
-  QStringList texts;
-  for (const TFavouriteDirectory& favourite : favourites) texts.append(favourite.Format());
-  settings.SetTextList(TSetting::FavoriteDirectory01, kFavouriteCount, texts);
-}
-
-}  // namespace
 
 bool TEditorFiles::AddFavourite(const QString& directory) {
   QList<TFavouriteDirectory> favourites = Favourites();
@@ -341,13 +328,8 @@ QList<TDirectoryItem> TEditorFiles::DirectoryItems() const {
   const TSettings& settings = m_core.Services.Settings;
   QList<TDirectoryItem> items;
   QList<TDirectoryItem> group;
-  for (const QString& field : settings.Text(TSetting::ModuleDirectoryOrder).split(',')) {
-    const int index = LenientNumber(field);
-    if (index < 0 || index >= kShellModelCount) continue;
-    const QString directory = settings.Text(Nth(TSetting::TM1Directory, index));
-    if (!directory.isEmpty())
-      group.append({ModelDirectoryChoice(index + 1), directory});
-  }
+  for (const TModuleRow& row : ModuleRows(settings))
+    if (!row.Directory.isEmpty()) group.append({ModuleDirectoryEntry(row.Row), row.Directory});
   AddGroup(items, group);
   group.clear();
   for (const TFavouriteDirectory& favourite : Favourites())

@@ -1,5 +1,6 @@
 #include "EditorOptions.h"
 
+#include "preferences/PreferenceRules.h"
 #include "settings/SettingFormats.h"
 #include "settings/Settings.h"
 
@@ -39,17 +40,10 @@ TEditorOptions TEditorOptions::FromSettings(const TSettings& settings) {
 }
 
 std::vector<int> ParseTabStops(QStringView list) {
+  const QList<int> positions =
+      ValidateTabPositions(CleanTabPositions(list, QString::fromLatin1(kDefaultTabs))).Positions;
   std::vector<int> stops;
-  int previous = kFirstTabPosition - 1;
-  for (QStringView item : list.split(u',')) {
-    bool ok = false;
-    const int position = item.trimmed().toInt(&ok);
-    if (!ok || position <= previous || position > kLastTabPosition) continue;
-    stops.push_back(position - 1);
-    previous = position;
-  }
-  if (stops.empty() && list != QLatin1String(kDefaultTabs))
-    return ParseTabStops(QString::fromLatin1(kDefaultTabs));
+  for (const int position : positions) stops.push_back(position - 1);
   return stops;
 }
 

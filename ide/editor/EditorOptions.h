@@ -14,8 +14,6 @@ class TSettings;
 inline constexpr const char* kEditorFontFamily = "Courier New";
 inline constexpr int kDefaultFontSize = 10;          // points
 inline constexpr const char* kDefaultTabs = "3,5,7,9,11";
-inline constexpr int kFirstTabPosition = 2;          // 1-based, as the Tabs setting counts
-inline constexpr int kLastTabPosition = 512;
 
 enum class TTabType : int { Smart = 1, Fixed = 2, FixedPlusSmart = 3 };
 

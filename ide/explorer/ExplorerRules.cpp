@@ -1,7 +1,6 @@
 #include "ExplorerRules.h"
 
 #include "core/EditorPages.h"
-#include "core/ShellModels.h"
 
 #include "files/FileNames.h"
 
@@ -35,25 +34,6 @@ std::optional<QString> Moved(const QString& fileName, const QString& from, const
 }
 
 }  // namespace
-
-QStringList ReservedDirectoryChoices() {
-  QStringList choices{kLastUsedChoice, kSetViaShortcutChoice};
-  for (int model = kTM1; model <= kTM2F; ++model) choices << ModelDirectoryChoice(model);
-  return choices;
-}
-
-QString FavouriteNameError(const QString& name, const QList<TFavouriteDirectory>& favourites) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return QStringLiteral("Please enter a name for this favorite directory.");
-  if (trimmed.contains('|'))
-    return "The name, '" + trimmed + "' may not contain the character '|'.  Please create "
-                                     "another name.";
-  QStringList taken = ReservedDirectoryChoices();
-  for (const TFavouriteDirectory& favourite : favourites) taken << favourite.Name.trimmed();
-  if (taken.contains(trimmed, Qt::CaseInsensitive))
-    return "The name, '" + trimmed + "' is already in use.  Please create another name.";
-  return {};
-}
 
 // --- Recent folders ---
 

@@ -14,15 +14,6 @@
 
 class TEditorPages;
 
-// --- Start-up directory choices ---
-// "Last Used", "Set Via Shortcut" and the seven model choices: names no favourite may take.
-QStringList ReservedDirectoryChoices();
-
-// --- Favourite names ---
-// Why a name may not name a new favourite (blank, holds "|", reserved or taken, compared
-// trimmed and without regard to case); empty when it may.
-QString FavouriteNameError(const QString& name, const QList<TFavouriteDirectory>& favourites);
-
 // --- Recent-folder list ---
 struct TRecentFolder {
   QString Name;  // empty: the path is shown

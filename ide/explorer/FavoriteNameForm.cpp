@@ -1,6 +1,7 @@
 #include "FavoriteNameForm.h"
 
 #include "ExplorerRules.h"
+#include "preferences/PreferenceRules.h"
 
 #include "ui/DisplayPlatform.h"
 #include "ui/MsgForm.h"
@@ -44,9 +45,9 @@ TFavoriteNameForm::TFavoriteNameForm(QWidget* owner, std::function<void(const QS
 }
 
 void TFavoriteNameForm::TryAccept() {
-  const QString refusal = FavouriteNameError(m_name->text(), m_favourites);
-  if (refusal.isEmpty()) return accept();
-  m_error(refusal);
+  const std::optional<QString> refusal = FavouriteNameRefusal(m_name->text(), m_favourites);
+  if (!refusal) return accept();
+  m_error(*refusal);
   m_name->setFocus();
   m_name->selectAll();
 }

@@ -81,8 +81,8 @@ constexpr TActionSpec kActions[] = {
   {A::Splitter, "Splitter1", "Sp&lit Editor", "Split editor into two panels", nullptr, "",
    nullptr, nullptr, {"Ctrl+L"}, &M::SplitterCommand, 0, false},
   {A::Preferences, "Preferences1", "P&references...", "Configure editor preferences",
-   "PreferencesButton", "Preferences", "preferences-system", "Prefs", {"F5"}, nullptr, 0,
-   false},
+   "PreferencesButton", "Preferences", "preferences-system", "Prefs", {"F5"},
+   &M::PreferencesCommand, 0, false},
   // Directive
   {A::Zirko, "Zirko1", "&Zirko", "Indicate desired Zirko to tokenize for", nullptr, "", nullptr,
    nullptr, {}, nullptr, 0, false},

@@ -79,6 +79,7 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
     m_ownPrompts->SetOwner(this);
     m_ownPrompts->SetExplorerState([this] { return m_explorerDirectory; },
                                    [this] { return Core().Favourites(); });
+    m_ownPrompts->SetOpenPreferences([this] { ShowPreferences(TPrefsPage::EditorOperation); });
     prompts = m_ownPrompts.get();
   }
   TShellViews views;
@@ -105,7 +106,8 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
   CreateToolBar();
   CreateContextMenus();
   SetExplorerShown(settings.Boolean(TSetting::ExplorerVisible));
-  m_highlighter.SetFont(EditorFontOf(TEditorOptions::FromSettings(settings)));
+  m_editorOptions = TEditorOptions::FromSettings(settings);
+  m_highlighter.SetFont(EditorFontOf(m_editorOptions));
   m_highlighter.ApplyScheme();
   for (int i = 0; i < Core().Pages().Count(); ++i) AddPageWidget(i);
   ConnectCore();
@@ -206,7 +208,7 @@ void TMainForm::AddPageWidget(int index) {
 }
 
 void TMainForm::SetUpPageWidget(TEditorPageWidget& widget) {
-  widget.ApplyOptions(TEditorOptions::FromSettings(m_settings));
+  widget.ApplyOptions(m_editorOptions);
   widget.ReleaseShortcuts(m_shortcuts);
   widget.SetContextMenu(m_pageMenu);
   m_highlighter.Attach(widget.ViewA());
@@ -244,6 +246,12 @@ void TMainForm::SetUpPageWidget(TEditorPageWidget& widget) {
     Action(TActionId::Undo)->setEnabled(ActiveEditorView()->isUndoAvailable());
     Action(TActionId::Redo)->setEnabled(ActiveEditorView()->isRedoAvailable());
   });
+}
+
+void TMainForm::ApplyEditorOptions(const TEditorOptions& options) {
+  m_editorOptions = options;
+  m_highlighter.SetFont(EditorFontOf(options));
+  for (TEditorPageWidget* widget : m_pageWidgets) widget->ApplyOptions(options);
 }
 
 void TMainForm::RemovePageWidget(int index) {

@@ -12,6 +12,8 @@
 #include "editor/EditorPageWidget.h"
 #include "find/FindReplace.h"
 #include "highlight/Highlighter.h"
+#include "preferencesform/PreferencesForm.h"
+#include "preferencesform/PreferencesHost.h"
 #include "shell/EditorShell.h"
 
 #include <QMainWindow>
@@ -30,7 +32,7 @@ class QToolBar;
 class QsciPrinter;
 class TEditorView;
 
-class TMainForm : public QMainWindow, public TFindHost {
+class TMainForm : public QMainWindow, public TFindHost, public TPreferencesHost {
   Q_OBJECT
 
  public:
@@ -45,6 +47,13 @@ class TMainForm : public QMainWindow, public TFindHost {
   THighlighter& Highlighter() { return m_highlighter; }
   // Made at its first use, then kept.
   TFindReplace& FindWindow();
+  TPreferencesForm& PreferencesWindow();
+  // The preferences window on the page (the one shown last when none is given), modal.
+  void ShowPreferences(std::optional<TPrefsPage> page);
+  // The options every page shows: the stored ones, or those the preferences window set.
+  const TEditorOptions& EditorOptions() const { return m_editorOptions; }
+  // The preview page while the preferences window shows it, else nullptr.
+  TEditorPage* PreviewPage() const { return m_previewPage; }
   TStatusPanels& Panels() { return *m_panels; }
   QAction* Action(TActionId id) const { return m_actions[static_cast<int>(id)]; }
   QMenu* Submenu(TActionId id) const;
@@ -91,6 +100,7 @@ class TMainForm : public QMainWindow, public TFindHost {
   void FindNextCommand(int tag);
   void ReplaceCommand(int tag);
   void SplitterCommand(int tag);
+  void PreferencesCommand(int tag);
   void ModelCommand(int tag);
   void LanguageCommand(int tag);
   void RunCommand(int tag);
@@ -130,7 +140,31 @@ class TMainForm : public QMainWindow, public TFindHost {
   void ErrorBox(const QString& text) override;
   void InformationBox(const QString& text) override;
 
+  // TPreferencesHost
+  void SetFontSize(int points) override;
+  void SetAutoIndent(bool on) override;
+  void SetTabCharacter(bool on) override;
+  void SetBackspaceUnindents(bool on) override;
+  void SetTabType(int type) override;
+  void SetTabStops(const std::vector<int>& columns) override;
+  void SetShowBookmarks(bool on) override;
+  void SetShowLineNumbers(bool on) override;
+  void SetCreateBackups(bool on) override;
+  void SetToolbarVisible(bool on) override;
+  void RecolourEditor() override;
+  void ReapplyEditorSettings() override;
+  void RebuildRecentFileMenu() override;
+  void CheckAssociations() override;
+  bool OpenPreview(const QString& text, TTextRange selection, TTextRange match) override;
+  void ClosePreview() override;
+  QStringList PortNames() override;
+  void EditPorts() override;
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t bgr) override;
+  void ReportError(const QString& text) override;
+
  private:
+  // Every page and the highlighter's font follow the options.
+  void ApplyEditorOptions(const TEditorOptions& options);
 
   void CreateActions();
   void CreateMenus();
@@ -190,6 +224,10 @@ class TMainForm : public QMainWindow, public TFindHost {
   std::unique_ptr<TEditorShell> m_shell;
   THighlighter m_highlighter;
   std::unique_ptr<TFindReplace> m_find;
+  std::unique_ptr<TPreferencesForm> m_preferences;
+  TEditorOptions m_editorOptions;
+  TEditorPage* m_previewPage = nullptr;
+  TEditorPage* m_pageBeforePreview = nullptr;
   TStatusPanels* m_panels = nullptr;
   QTabWidget* m_tabs = nullptr;
   QSplitter* m_pageSplitter = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/ShellModels.h"
 
+#include "preferences/PreferenceRules.h"
 #include "settings/SettingFormats.h"
 #include "settings/Settings.h"
 
@@ -40,16 +41,15 @@ const THelpPattern& HelpPattern(THelpFile file) {
 }
 
 QString ModelDirectory(const TSettings& settings, const QString& choice) {
-  for (int model = kTM1; model <= kTM2F; ++model)
-    if (choice.compare(ModelDirectoryChoice(model), Qt::CaseInsensitive) == 0)
-      return settings.Text(Nth(TSetting::TM1Directory, model - 1));
+  for (int row = 0; row < kModelCount; ++row)
+    if (choice.compare(ModuleDirectoryEntry(row), Qt::CaseInsensitive) == 0)
+      return settings.Text(Nth(TSetting::TM1Directory, row));
   return {};
 }
 
 QString FavouriteDirectory(const TSettings& settings, const QString& name) {
-  for (const QString& text : settings.TextList(TSetting::FavoriteDirectory01, kFavouriteCount))
-    if (const auto favourite = TFavouriteDirectory::Parse(text))
-      if (favourite->Name.compare(name, Qt::CaseInsensitive) == 0) return favourite->Directory;
+  for (const TFavouriteDirectory& favourite : Favourites(settings))
+    if (favourite.Name.compare(name, Qt::CaseInsensitive) == 0) return favourite.Directory;
   return {};
 }
 
@@ -98,9 +98,9 @@ QString FindHelpFile(THelpFile file, const QStringList& folders) {
 QString StartupDirectory(TSettings& settings, const QString& currentDirectory) {
   const QString choice = settings.Text(TSetting::StartupDirectory);
   QString directory;
-  if (choice.compare(kSetViaShortcutChoice, Qt::CaseInsensitive) == 0)
+  if (choice.compare(kSetViaShortcutEntry, Qt::CaseInsensitive) == 0)
     directory = currentDirectory;
-  else if (choice.compare(kLastUsedChoice, Qt::CaseInsensitive) == 0)
+  else if (choice.compare(kLastUsedEntry, Qt::CaseInsensitive) == 0)
     directory = settings.Text(TSetting::LastUsedDirectory);
   else if (choice.startsWith("Default ", Qt::CaseInsensitive))
     directory = ModelDirectory(settings, choice);

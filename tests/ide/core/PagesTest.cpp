@@ -342,7 +342,7 @@ TEST_F(PagesTest, FavouritesFillTenSlotsMoveAndDelete) {
 TEST_F(PagesTest, DirectoryItemsListModelFoldersFavouritesAndRecentFolders) {
   m_settings.SetText(TSetting::TM2ADirectory, "/models/a/");
   m_settings.SetText(TSetting::TM1Directory, "/models/one/");
-  m_settings.SetText(TSetting::ModuleDirectoryOrder, "2,0");
+  m_settings.SetText(TSetting::ModuleDirectoryOrder, "2,0,1,3,4,5,6");
   m_settings.SetText(TSetting::FavoriteDirectory01, "|/fav/");
   m_core->AddRecentFile("/models/a/x.tma");
   m_core->AddRecentFile("/work/y.tm2");

@@ -8,32 +8,6 @@
 
 namespace {
 
-TEST(FavouriteNames, ReservedTakenBarredAndBlankNamesAreRefused) {
-  const QList<TFavouriteDirectory> favourites{{"Projects", "/home/u/p/"}};
-  const struct {
-    const char* Name;
-    const char* Refusal;  // a part of the message; "" when the name may be used
-  } cases[] = {
-      {"last used", "'last used' is already in use.  Please create another name."},
-      {"SET VIA SHORTCUT", "already in use"},
-      {"Default TM2F Directory", "already in use"},
-      {"default tm1 directory", "already in use"},
-      {"  projects ", "'projects' is already in use"},
-      {"a|b", "may not contain the character '|'"},
-      {"   ", "enter a name"},
-      {"", "enter a name"},
-      {"Default TM3 Directory", ""},
-      {"Lamps", ""},
-  };
-  for (const auto& c : cases) {
-    const QString error = FavouriteNameError(c.Name, favourites);
-    if (QString(c.Refusal).isEmpty())
-      EXPECT_TRUE(error.isEmpty()) << c.Name << ": " << error.toStdString();
-    else
-      EXPECT_TRUE(error.contains(c.Refusal)) << c.Name << ": " << error.toStdString();
-  }
-}
-
 TEST(RecentFolders, EntriesGiveNamesPathsGroupsAndAncestors) {
   TRecentFolders recent;
   recent.SetEntries({"&Default TM2 Directory|/home/u/TM2", "&Work|/home/u/Src/", "/tmp/x/"});

@@ -7,12 +7,15 @@
 #include "explorer/Explorer.h"
 #include "explorer/FolderTree.h"
 #include "objcodeform/GenerateObjectCodeForm.h"
+#include "progress/CommErrorText.h"
+#include "ui/MsgForm.h"
 #include "ui/DisplayPlatform.h"
 #include "window/SaveAsDialog.h"
 #include "window/WindowRules.h"
 
 #include <Qsci/qsciprinter.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,7 +152,7 @@ const char* const kToolbarOrder[] = {
 
 // Items of parts that come later, and the help files a test folder lacks.
 const char* const kDisabledAtStart[] = {
-    "Undo1", "Redo1", "Save1", "Preferences1",
+    "Undo1", "Redo1", "Save1",
     "BASICZirkoHelpItem", "BASICZirkoManualItem", "GettingStartedGuideItem", "ReadmeItem",
     "OpenFrom1", "SaveTo1"};
 const char* const kHiddenAtStart[] = {"PortDiagnostics1", "DebugTerminal1", "DebugTerminal2",
@@ -726,3 +729,70 @@ TEST_F(MainFormTest, TheExplorersKeysStayInTheExplorer) {
 }
 
 }  // namespace
+
+// F5's window changes the pages at once; Cancel puts back what is stored, and the preview
+// page goes with the window.
+TEST_F(MainFormTest, PreferencesChangeThePagesLiveAndCancelPutsBackTheStoredOptions) {
+  ASSERT_TRUE(Open(Write("a.tm2", kTm2)));
+  TEditorPage* before = Pages().Active();
+  const int pages = Pages().Count();
+  struct {
+    int Page = -1;
+    int LiveSize = 0;
+    bool ToolbarShown = true;
+    QString PreviewText;
+    bool PreviewModified = true;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<TPreferencesForm*>(QApplication::activeModalWidget());
+    if (window == nullptr) return;
+    seen.Page = window->Pages()->currentIndex();
+    window->findChild<QComboBox*>("FtSize")->setCurrentText("20");
+    seen.LiveSize = View().Options().FontSize;
+    window->findChild<QCheckBox*>("ToolbarVisible")->setChecked(false);
+    seen.ToolbarShown = m_form->findChild<QToolBar*>("ToolBar")->isVisible();
+    window->findChild<QCheckBox*>("PreviewBox")->setChecked(true);
+    if (TEditorPage* preview = m_form->PreviewPage()) {
+      seen.PreviewText = preview->Text.Text();
+      seen.PreviewModified = preview->Text.Modified();
+    }
+    window->findChild<QPushButton*>("CancelButton")->click();
+  });
+  Action(A::Preferences)->trigger();
+  EXPECT_EQ(seen.Page, 0) << "Editor Appearance";
+  EXPECT_EQ(seen.LiveSize, 20);
+  EXPECT_FALSE(seen.ToolbarShown);
+  EXPECT_TRUE(seen.PreviewText.startsWith("' {$ZIRKO TM2}\n"));
+  EXPECT_FALSE(seen.PreviewModified);
+  EXPECT_EQ(View().Options().FontSize, 10);
+  EXPECT_TRUE(m_form->findChild<QToolBar*>("ToolBar")->isVisible());
+  EXPECT_EQ(Pages().Count(), pages) << "the preview page is closed without a question";
+  EXPECT_EQ(Pages().Active(), before);
+  EXPECT_EQ(m_settings->Text(TSetting::FtSize), "10");
+}
+
+// The communication error dialog's "&Preferences..." opens the window on Editor Operation,
+// where the default port is.
+TEST_F(MainFormTest, CommunicationErrorOpensPreferencesOnThePortPage) {
+  TMainForm own(*m_settings, m_dir.FolderPath());
+  int page = -1;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TMsgForm*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    QTimer::singleShot(0, [&] {
+      auto* window = qobject_cast<TPreferencesForm*>(QApplication::activeModalWidget());
+      if (window == nullptr) return;
+      page = window->Pages()->currentIndex();
+      window->reject();
+    });
+    for (QPushButton* button : dialog->Buttons())
+      if (button->text() == "&Preferences...") button->click();
+    dialog->Buttons().front()->click();
+  });
+  SetDialogsUnattended(false);
+  own.Core().Services().Prompts.CommunicationError("No BASIC Zirko found.",
+                                                   kCommErrorPreferences);
+  SetDialogsUnattended(std::nullopt);
+  EXPECT_EQ(page, static_cast<int>(TPrefsPage::EditorOperation));
+  own.Core().CloseEveryPageSilently();
+}

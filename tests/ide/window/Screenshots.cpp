@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -154,6 +156,41 @@ void DarkCustomScheme() {
         });
 }
 
+// The preferences window over the editor: Editor Appearance with its preview page behind it,
+// then Files && Directories with module directories and favourites.
+void PreferencesPages() {
+  Shoot({},
+        [](TSettings& settings) {
+          settings.SetText(TSetting::TM2Directory, "/home/user/zirko/tm2/");
+          settings.SetText(TSetting::TM2ADirectory, "/home/user/zirko/projects/tm2a/");
+          settings.SetText(TSetting::ModuleDirectoryOrder, "1,2,0,3,4,5,6");
+          settings.SetText(TSetting::FavoriteDirectory01, "Lamps|/home/user/zirko/lamps/");
+          settings.SetText(TSetting::FavoriteDirectory02, "Weather|/srv/shared/weather/");
+          settings.SetText(TSetting::StartupDirectory, "Lamps");
+        },
+        [](TMainForm& form, const QString& folder) {
+          form.OpenStartFile(WriteProject(folder));
+          form.move(0, 0);
+          TPreferencesForm& preferences = form.PreferencesWindow();
+          preferences.Prepare(TPrefsPage::EditorAppearance);
+          preferences.show();
+          preferences.findChild<QCheckBox*>("PreviewBox")->setChecked(true);
+          auto* tree = preferences.findChild<QTreeWidget*>("SyntaxElementList");
+          tree->expandAll();
+          tree->setCurrentItem(tree->findItems("Directive", Qt::MatchExactly).value(0));
+          preferences.move(QGuiApplication::primaryScreen()->geometry().width() -
+                               preferences.frameGeometry().width(),
+                           60);
+          Settle(600);
+          SaveScreen("6-preferences-appearance-preview");
+          Save(preferences, "6b-preferences-appearance");
+          preferences.Pages()->setCurrentIndex(static_cast<int>(TPrefsPage::FilesDirectories));
+          Settle();
+          Save(preferences, "7-preferences-files-directories");
+          preferences.reject();
+        });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,5 +206,6 @@ int main(int argc, char** argv) {
   SplitWithBookmarks();
   FindOverAMatch();
   DarkCustomScheme();
+  PreferencesPages();
   return 0;
 }
