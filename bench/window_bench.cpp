@@ -68,6 +68,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   environment.insert("HOME", folder.path());
   environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
   environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+  environment.insert("XDG_RUNTIME_DIR", folder.path());  // no editor of the user's to find
   environment.insert("ZIRKO_PORTMAP", folder.filePath("ports.txt"));
   environment.insert("ZIRKO_STARTUP_PROBE", "1");
   QFile(folder.filePath("ports.txt")).open(QIODevice::WriteOnly);

@@ -4,6 +4,7 @@ if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/window/ActionTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/EditorWindowStart.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/InstanceHandOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormMenus.cpp
@@ -15,5 +16,5 @@ if(NOT ZIRKO_CORE_ONLY)
   zirko_export_folder(zirko_window ${CMAKE_CURRENT_LIST_DIR}/window)
   target_link_libraries(zirko_window PUBLIC zirko_app_forms zirko_cmdline zirko_editorview zirko_highlight
     zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
-    zirko_diagnostics_ui zirko_potscaling_ui Qt6::Widgets Qt6::PrintSupport)
+    zirko_diagnostics_ui zirko_potscaling_ui zirko_instance Qt6::Widgets Qt6::PrintSupport)
 endif()

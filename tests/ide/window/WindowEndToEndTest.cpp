@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kStartLimitMs = 20000;  // a bound for a start on a loaded machine
 constexpr int kStartAttempts = 3;
+constexpr int kExitNoDisplay = 2;
 
 QString Xdotool(const QStringList& arguments) {
   QProcess process;
@@ -69,6 +70,9 @@ class WindowEndToEndTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "Xvfb did not start";
     ASSERT_FALSE(Xdotool({"getdisplaygeometry"}).isEmpty());
+    ASSERT_TRUE(QDir().mkpath(m_dir.FilePath("runtime")));
+    QFile::setPermissions(m_dir.FilePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   void TearDown() override {
     if (m_zirkow && m_zirkow->state() != QProcess::NotRunning) {
@@ -78,20 +82,27 @@ class WindowEndToEndTest : public ::testing::Test {
     }
   }
 
-  // Starts Zirkow on the file with the simulators published, its result lines in a file.
-  void Start(const QString& file) {
+  // The private server, the test's folders (the runtime folder private, as the desktop
+  // makes it) and the simulators published.
+  QProcessEnvironment Environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("XAUTHORITY");
     environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
     environment.insert("XDG_CONFIG_HOME", m_dir.FilePath("config"));
     environment.insert("XDG_DATA_HOME", m_dir.FilePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", m_dir.FilePath("runtime"));
     environment.insert("ZIRKO_PORTMAP", qEnvironmentVariable("ZIRKO_PORTMAP"));
+    return environment;
+  }
+
+  // Starts Zirkow on the file, its result lines in a file.
+  void Start(const QString& file) {
     // Now and then the private server refuses a connection (Qt then reports that no display
     // is there and Zirkow ends with 2); a second start meets it ready.
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
       m_zirkow = std::make_unique<QProcess>();
-      m_zirkow->setProcessEnvironment(environment);
+      m_zirkow->setProcessEnvironment(Environment());
       m_zirkow->setWorkingDirectory(m_dir.FolderPath());
       m_zirkow->setStandardOutputFile(m_dir.FilePath("results.txt"));
       m_zirkow->setStandardErrorFile(m_dir.FilePath("errors.txt"));
@@ -200,6 +211,30 @@ TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
   Xdotool({"windowfocus", "--sync", m_window});
   Keys({"F7"});
   EXPECT_TRUE(ResultsHold("551-PROGRAM=0:", 2)) << Read("results.txt").toStdString();
+}
+
+// Opening a file from the file manager while the editor runs: the second start (a relative
+// name, from another folder) hands the file over and ends without a window of its own.
+TEST_F(WindowEndToEndTest, ASecondStartHandsItsFileToTheRunningEditor) {
+  TSimPorts ports;
+  ports.Publish();
+  Start(m_dir.Write("a.tm2", "'{$ZIRKO TM2}\r\nEND\r\n"));
+  const QString handed = m_dir.Write("elsewhere/b.tm2", "'{$ZIRKO TM2}\r\nHIGH 1\r\n");
+  QProcess second;
+  for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+    second.setProcessEnvironment(Environment());
+    second.setWorkingDirectory(m_dir.FilePath("elsewhere"));
+    second.start(ZIRKO_TEST_ZIRKOW, {"b.tm2"});
+    ASSERT_TRUE(second.waitForFinished(kStartLimitMs)) << "the second start ran on";
+    if (second.exitCode() != kExitNoDisplay) break;
+  }
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+  EXPECT_TRUE(test::WaitUntil(
+      [&] { return Xdotool({"getwindowname", m_window}) == "BASIC Zirko - " + handed; },
+      kStartLimitMs))
+      << Xdotool({"getwindowname", m_window}).toStdString();
+  EXPECT_EQ(Xdotool({"search", "--onlyvisible", "--name", "^BASIC Zirko - "}), m_window);
 }
 
 // A port an earlier run left open is reported once the window is up, and its marker goes.
