@@ -50,12 +50,14 @@ std::string TokenizerPackets(const QString& program) {
 
 class WindowEndToEndTest : public ::testing::Test {
  protected:
-  // Xvfb writes its display number once it accepts clients.
+  // Xvfb writes its display number once it accepts clients. Without -noreset it resets
+  // whenever its last client leaves (a Zirkow that ended, an xdotool call), and refuses
+  // connections meanwhile.
   static void SetUpTestSuite() {
     EnsureQtApp();
     s_server = new QProcess;
     s_server->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten",
-                             "tcp"});
+                             "tcp", "-noreset"});
     if (!s_server->waitForStarted()) return;
     test::WaitUntil([] { return s_server->canReadLine(); }, kStartLimitMs);
     const QByteArray display = s_server->readLine().trimmed();
@@ -218,7 +220,7 @@ TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
 TEST_F(WindowEndToEndTest, ASecondStartHandsItsFileToTheRunningEditor) {
   TSimPorts ports;
   ports.Publish();
-  Start(m_dir.Write("a.tm2", "'{$ZIRKO TM2}\r\nEND\r\n"));
+  ASSERT_NO_FATAL_FAILURE(Start(m_dir.Write("a.tm2", "'{$ZIRKO TM2}\r\nEND\r\n")));
   const QString handed = m_dir.Write("elsewhere/b.tm2", "'{$ZIRKO TM2}\r\nHIGH 1\r\n");
   QProcess second;
   for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
