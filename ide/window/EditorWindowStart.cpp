@@ -81,11 +81,8 @@ int RunEditorWindow(TSettings& settings, const TRunState& state,
   if (!WindowsCanShow()) return ReportNoDisplay();
   QGuiApplication::setDesktopFileName(kDesktopFileName);
   TSingleInstance instance(InstanceSetupOf(settings, state));
-  switch (instance.Check()) {
-    case TInstanceOutcome::HandedOver: return 0;
-    case TInstanceOutcome::NotHandedOver: return ReportNotHandedOver(state);
-    case TInstanceOutcome::GoOn: break;
-  }
+  if (const std::optional<int> exitCode = HandOverToRunningEditor(instance, state))
+    return *exitCode;
   times.Checked = MillisecondsSinceStart();
   std::unique_ptr<TAboutForm> splash = ShowSplash();
   TMainForm form(settings, programDirectory);

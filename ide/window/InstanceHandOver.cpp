@@ -43,10 +43,26 @@ TInstanceSetup InstanceSetupOf(const TSettings& settings, const TRunState& state
   return setup;
 }
 
-int ReportNotHandedOver(const TRunState& state) {
-  std::fprintf(stderr, "%s: the running editor did not take '%s' over; try again.\n",
-               qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-               EncodeFileName(state.FileName).constData());
+std::optional<int> HandOverToRunningEditor(TSingleInstance& instance, const TRunState& state) {
+  const QByteArray program =
+      QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit();
+  const TInstanceOutcome outcome = instance.Check();
+  if (!instance.Problem().isEmpty())
+    std::fprintf(stderr, "%s: every start opens its own window: %s\n", program.constData(),
+                 qPrintable(instance.Problem()));
+  switch (outcome) {
+    case TInstanceOutcome::GoOn:
+      return std::nullopt;
+    case TInstanceOutcome::HandedOver:
+      return 0;
+    case TInstanceOutcome::NotHandedOver:
+      break;
+  }
+  const QByteArray request = state.FileName.isEmpty()
+                                ? QByteArray("the request")
+                                : "'" + EncodeFileName(state.FileName) + "'";
+  std::fprintf(stderr, "%s: the running editor did not take %s over; try again.\n",
+               program.constData(), request.constData());
   return kExitNotHandedOver;
 }
 

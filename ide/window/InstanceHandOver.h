@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 
 class QWidget;
 class TMainForm;
@@ -22,9 +23,10 @@ inline constexpr int kExitNotHandedOver = 1;
 // /ReadOnly) and the activation token the desktop gave this start.
 TInstanceSetup InstanceSetupOf(const TSettings& settings, const TRunState& state);
 
-// A running editor answered but did not take the file: says so on standard error;
-// kExitNotHandedOver.
-int ReportNotHandedOver(const TRunState& state);
+// Asks the running editor to take this start over: the exit code when it did (0) or when
+// it answered but did not take the file (kExitNotHandedOver, said on standard error); empty
+// when this start opens its own window. A check that cannot run is said on standard error.
+std::optional<int> HandOverToRunningEditor(TSingleInstance& instance, const TRunState& state);
 
 class TInstanceHandOver : public QObject {
   Q_OBJECT

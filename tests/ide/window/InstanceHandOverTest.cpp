@@ -223,6 +223,15 @@ TEST_F(InstanceHandOverTest, StartsThatDoNotAskOrFindNoEqualVersionOpenTheirOwnW
   }
 }
 
+TEST_F(InstanceHandOverTest, BatchModeDoesNotAsk) {
+  const QString b = Elsewhere("b.tm2");
+  const TStart batch = RunZirkow(Path("elsewhere"), {"/Tokenize", "b.tm2"});
+  EXPECT_EQ(batch.ExitCode, 0);
+  EXPECT_TRUE(batch.Output.contains("551-PROGRAM=0:" + b.toUtf8())) << batch.Output.data();
+  EXPECT_EQ(PageOf(b), nullptr);
+  EXPECT_EQ(m_handOver->Waiting(), 0);
+}
+
 // A marker stands for a port the running editor holds open: a second editor leaves it, one
 // alone reports and deletes it.
 TEST_F(InstanceHandOverTest, OnlyASoleEditorReportsLeftoverPortMarkers) {

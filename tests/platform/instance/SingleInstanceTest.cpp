@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaObject>
 #include <QThread>
@@ -70,6 +71,38 @@ class TRunningInstance {
   std::unique_ptr<TSingleInstance> m_instance;
   std::mutex m_lock;
   std::vector<TInstanceRequest> m_requests;
+};
+
+// An instance of the version that greets every caller and refuses whatever it asks.
+class TRefusingInstance {
+ public:
+  explicit TRefusingInstance(const QString& path) {
+    m_context.moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(&m_context, [this, path] {
+      m_server = std::make_unique<QLocalServer>();
+      m_server->listen(path);
+      QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
+        QLocalSocket* caller = m_server->nextPendingConnection();
+        caller->write(QByteArray::fromStdString(EncodeGreeting(PackVersion(kVersion))));
+        QObject::connect(caller, &QLocalSocket::readyRead, caller, [caller] {
+          caller->readAll();
+          caller->write(QByteArray(1, kReplyRefused));
+        });
+      });
+    }, Qt::BlockingQueuedConnection);
+  }
+  ~TRefusingInstance() {
+    QMetaObject::invokeMethod(&m_context, [this] { m_server.reset(); },
+                              Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+  }
+
+ private:
+  QThread m_thread;
+  QObject m_context;
+  std::unique_ptr<QLocalServer> m_server;
 };
 
 // A socket file at the path with a listener that never accepts (an instance that hangs), or,
@@ -134,6 +167,14 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsRequestOverAndEnds) {
   EXPECT_EQ(requests[0].Flags, kRequestReadOnly);
   EXPECT_EQ(requests[0].ActivationToken, "token-1");
   EXPECT_EQ(requests[1].Path, "");
+}
+
+// The start ends either way; the running editor reports what went wrong with the file.
+TEST_F(SingleInstanceTest, ARefusedRequestIsNotHandedOver) {
+  const TRefusingInstance running(TSingleInstance(StartOf()).SocketPath());
+  TSingleInstance later(StartOf({0, "", "/b.tm2"}));
+  EXPECT_EQ(later.Check(), TInstanceOutcome::NotHandedOver);
+  EXPECT_FALSE(later.Answering());
 }
 
 // Without asking, a start opens its own window; it answers only when nobody else does, and
