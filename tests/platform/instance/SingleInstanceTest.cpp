@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -37,13 +38,32 @@ TInstanceSetup StartOf(TInstanceRequest request = {}, bool askRunning = true,
   return setup;
 }
 
-// An instance that checked, opened its gate and answers on a thread of its own.
-class TRunningInstance {
+// A thread with an event loop of its own, as another process would have; objects made by
+// Run live there and go in Run too.
+class TAnswerThread {
  public:
-  explicit TRunningInstance(TInstanceSetup setup) {
+  TAnswerThread() {
     m_context.moveToThread(&m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(&m_context, [this, &setup] {
+  }
+  ~TAnswerThread() {
+    m_thread.quit();
+    m_thread.wait();
+  }
+  void Run(const std::function<void()>& work) {
+    QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+  }
+
+ private:
+  QThread m_thread;
+  QObject m_context;
+};
+
+// An instance that checked, opened its gate and answers.
+class TRunningInstance {
+ public:
+  explicit TRunningInstance(const TInstanceSetup& setup) {
+    m_thread.Run([this, &setup] {
       m_instance = std::make_unique<TSingleInstance>(setup);
       m_instance->Check();
       m_instance->OpenGate();
@@ -51,13 +71,10 @@ class TRunningInstance {
         const std::lock_guard lock(m_lock);
         m_requests.push_back(request);
       });
-    }, Qt::BlockingQueuedConnection);
+    });
   }
   ~TRunningInstance() {
-    QMetaObject::invokeMethod(&m_context, [this] { m_instance.reset(); },
-                              Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    m_thread.Run([this] { m_instance.reset(); });
   }
   bool Answering() const { return m_instance->Answering(); }
   std::vector<TInstanceRequest> Requests() {
@@ -66,8 +83,7 @@ class TRunningInstance {
   }
 
  private:
-  QThread m_thread;
-  QObject m_context;
+  TAnswerThread m_thread;
   std::unique_ptr<TSingleInstance> m_instance;
   std::mutex m_lock;
   std::vector<TInstanceRequest> m_requests;
@@ -77,9 +93,7 @@ class TRunningInstance {
 class TRefusingInstance {
  public:
   explicit TRefusingInstance(const QString& path) {
-    m_context.moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(&m_context, [this, path] {
+    m_thread.Run([this, &path] {
       m_server = std::make_unique<QLocalServer>();
       m_server->listen(path);
       QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
@@ -90,18 +104,14 @@ class TRefusingInstance {
           caller->write(QByteArray(1, kReplyRefused));
         });
       });
-    }, Qt::BlockingQueuedConnection);
+    });
   }
   ~TRefusingInstance() {
-    QMetaObject::invokeMethod(&m_context, [this] { m_server.reset(); },
-                              Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    m_thread.Run([this] { m_server.reset(); });
   }
 
  private:
-  QThread m_thread;
-  QObject m_context;
+  TAnswerThread m_thread;
   std::unique_ptr<QLocalServer> m_server;
 };
 
