@@ -16,6 +16,7 @@ add_custom_command(OUTPUT ${zirko_message_source}
 add_library(zirko_tokenize_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tokenize/compile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tokenize/explain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tokenize/objectcode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tokenize/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tokenize/output.cpp
   ${zirko_message_source}

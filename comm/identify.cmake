@@ -14,4 +14,4 @@ add_library(zirko_identify STATIC
   ${CMAKE_CURRENT_LIST_DIR}/identify/PortScan.cpp)
 zirko_export_folder(zirko_identify ${CMAKE_CURRENT_LIST_DIR}/identify)
 target_link_libraries(zirko_identify PUBLIC zirko_module_facts zirko_tm1_reports zirko_serial
-  zirko_portlist zirko_progress_model zirko_report Qt6::Core)
+  zirko_portlist zirko_progress_model zirko_comm_profile zirko_report Qt6::Core)

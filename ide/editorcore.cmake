@@ -8,6 +8,7 @@ add_library(zirko_editorcore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/EditorPrompts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/ObjectCodeSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ProjectCompiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RetokenizeModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RunFlow.cpp
@@ -18,4 +19,4 @@ add_library(zirko_editorcore STATIC
 zirko_export_folder(zirko_editorcore ${CMAKE_CURRENT_LIST_DIR}/core)
 target_link_libraries(zirko_editorcore PUBLIC Qt6::Core zirko_tokenizer zirko_report
   zirko_settings zirko_download zirko_identify zirko_portlist zirko_progress_model
-  zirko_filenames)
+  zirko_filenames zirko_objcode)

@@ -16,11 +16,12 @@ TM2D and TM2F), tokenize them into the EEPROM image, find the module on a
 serial port, download the program and watch its output in a debug terminal.
 The same work runs without a window, for scripts and CI.
 .
-Programs: Zirkow (the editor, with batch and pipe modes), zirko-tokenize (the
-command-line tokenizer), zirko-ports (the serial ports as the editor sees
-them), zirko-monitor (a module's debug output in the terminal), zirko-sim (a
-module simulated on a pseudo-terminal), HelpView (the help), EditorConsole and
-LoaderConsole (pipe consoles).
+Programs: Zirkow (the editor, with batch and pipe modes), ZirkoLoader
+(downloads object code without the editor), zirko-tokenize (the command-line
+tokenizer, which also writes object code), zirko-ports (the serial ports as
+the editor sees them), zirko-monitor (a module's debug output in the
+terminal), zirko-sim (a module simulated on a pseudo-terminal), HelpView (the
+help), EditorConsole and LoaderConsole (pipe consoles).
 .
 Serial ports are found through udev. Opening one needs read and write access
 to its device, which on Debian means membership in the dialout group:

@@ -4,10 +4,22 @@
 // frame, end or break a line there, so each becomes "?". The system's own texts keep their
 // line breaks: they never go through OutsideText.
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
 QString OutsideText(QStringView text);
+
+// A message of ours with outside texts in place of "%1", "%2", ..., all at once (a file
+// name holding "%2" stays as it is).
+template <typename... TArguments>
+QString WithOutsideTexts(const char* message, const TArguments&... arguments) {
+  const QLatin1StringView text(message);
+  if constexpr (sizeof...(arguments) == 0)
+    return QString(text);
+  else
+    return text.arg(OutsideText(arguments)...);
+}
 
 // Every control character but CR and LF becomes "?": what a result line does to any message,
 // so that SOH and EOT only ever frame.

@@ -53,11 +53,13 @@ void WriteIgnoringBrokenPipe(int fd, const QByteArray& bytes) {
 
 std::int32_t MessageNumber(QStringView message) { return LenientNumber(message); }
 
-QByteArray ResultLine(TResultTag tag, QStringView message) {
-  const bool endsReply = MessageNumber(message) < kFirstNoticeNumber;
+bool EndsReplyBelowNotices(std::int32_t number) { return number < kFirstNoticeNumber; }
+
+QByteArray ResultLine(TResultTag tag, QStringView message, const TResultLineRule& rule) {
+  const bool endsReply = rule.EndsReply(MessageNumber(message));
   const QByteArray head = QByteArray(1, kStartOfLine) + kResultTags[static_cast<int>(tag)];
   const QByteArray tail = endsReply ? QByteArray("\r\n") + kEndOfReply : QByteArray("\r\n");
-  const qsizetype room = kResultLineBytes - head.size() - tail.size();
+  const qsizetype room = rule.LineBytes - head.size() - tail.size();
   return head + CutUtf8(WithLineBreaksOnly(message).toUtf8(), room) + tail;
 }
 
@@ -95,7 +97,7 @@ bool TResultWriter::DirectiveBoxesSuppressed() const {
 
 void TResultWriter::WriteResultLine(TResultTag tag, QStringView message) const {
   if (m_output == kInvalidHandle) return;
-  WriteIgnoringBrokenPipe(m_output, ResultLine(tag, message));
+  WriteIgnoringBrokenPipe(m_output, ResultLine(tag, message, m_rule));
 }
 
 void TResultWriter::ReportError(const QString& message) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Result lines on the standard output and the error reporter. A result line is SOH, a
-// four-character tag, the message, CR LF, and EOT when the message's number is below 501.
+// four-character tag, the message, CR LF, and EOT when the message ends a pipe reply (for the
+// editor: when its number is below 501).
 
 #include "LenientNumber.h"
 #include "OutsideText.h"
@@ -25,9 +26,21 @@ inline constexpr char kEndOfReply = 0x04;
 // The leading number of a numbered message ("304-EEPROM verify failure!" gives 304), 0 when
 // there is none.
 std::int32_t MessageNumber(QStringView message);
-// The bytes of one result line (UTF-8), the message cut to fit kResultLineBytes. Control
+
+// How a program frames its lines: which message numbers end a pipe reply (and so carry EOT),
+// and the longest line, framing included.
+struct TResultLineRule {
+  bool (*EndsReply)(std::int32_t number);
+  int LineBytes;
+};
+// Numbers below 501: notices and progress never end a reply.
+bool EndsReplyBelowNotices(std::int32_t number);
+inline constexpr TResultLineRule kEditorLineRule{&EndsReplyBelowNotices, kResultLineBytes};
+
+// The bytes of one result line (UTF-8), the message cut to fit the rule's line length. Control
 // characters in the message other than CR and LF become "?", so SOH and EOT only ever frame.
-QByteArray ResultLine(TResultTag tag, QStringView message);
+QByteArray ResultLine(TResultTag tag, QStringView message,
+                      const TResultLineRule& rule = kEditorLineRule);
 // What an error box shows: the message without "NNN-" when it has a nonzero number.
 QString ErrorBoxText(const QString& message);
 
@@ -48,6 +61,7 @@ class TResultWriter {
   void SetSwitchSet(std::uint32_t switches) { m_switches = switches; }
   std::uint32_t SwitchSet() const { return m_switches; }
   void SetErrorBox(TErrorBox box) { m_errorBox = std::move(box); }
+  void SetLineRule(const TResultLineRule& rule) { m_rule = rule; }
 
   // The output is valid and is not the same file as the input, so a terminal alone is not
   // redirected while files and pipes are.
@@ -73,6 +87,7 @@ class TResultWriter {
   int m_input = kInvalidHandle;
   std::uint32_t m_switches = 0;
   TErrorBox m_errorBox;
+  TResultLineRule m_rule = kEditorLineRule;
 };
 
 // The program's writer, capturing the standard handles on first use.

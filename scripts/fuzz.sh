@@ -7,6 +7,7 @@
 #   portrules  serial port search rules
 #   cmdline    the command line and pipe commands
 #   portlines  port map, comports.conf and ports.d lines
+#   objcode    object code files and loader tails
 # the others keeping their corpus in fuzz-corpus-TARGET/, their seeds in fuzz/seeds-TARGET/
 # and their dictionary in fuzz/TARGET.dict.
 # Crashing inputs land in the corpus's artifacts/. ZIRKO_FUZZ_KNOWN='part|part' passes over
@@ -32,6 +33,11 @@ case $target in
     corpus=$root/fuzz-corpus-$target
     seeds=$root/fuzz/seeds-$target
     options=(-max_len=4096 -dict="$root/fuzz/$target.dict") ;;
+  objcode)
+    corpus=$root/fuzz-corpus-$target
+    seeds=$root/fuzz/seeds-$target
+    # A record behind a loader's bytes.
+    options=(-max_len=40000 -dict="$root/fuzz/$target.dict") ;;
   *) usage ;;
 esac
 artifacts=$corpus/artifacts/

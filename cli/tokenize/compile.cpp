@@ -14,6 +14,7 @@
 #include "core/EditorCore.h"
 #include "core/EditorMessages.h"
 #include "core/EditorPrompts.h"
+#include "core/ObjectCodeSource.h"
 #include "core/ShellModels.h"
 #include "cli/diagnostics.h"
 #include "report/ResultLines.h"
@@ -143,8 +144,10 @@ TCompileReport TProjectCompile::Run() {
   m_core = std::make_unique<TEditorCore>(
       TShellServices{m_settings, m_results, m_prompts, m_compiler, {}, false, this});
   m_core->Pages().NewPage(true);
-  if (m_core->OpenFile(QFile::decodeName(QByteArray::fromStdString(m_options.File)), true))
-    m_core->CompileProject(m_options.Model, 0, false, {});
+  if (m_core->OpenFile(QFile::decodeName(QByteArray::fromStdString(m_options.File)), true) &&
+      m_core->CompileProject(m_options.Model, 0, false, {}) && !m_options.ObjectFile.empty())
+    m_report.ObjectCode = std::make_shared<const TObjectCodeProject>(
+        ObjectCodeSource(m_core->Project(), m_core->SlotResults()));
   m_report.Model = m_core->CurrentModel();
   m_core.reset();
   return std::move(m_report);

@@ -13,6 +13,8 @@
 #include "cli/report.h"
 #include "tokenizer/tokenizer.h"
 
+struct TObjectCodeProject;
+
 namespace zirko::cli {
 
 // Where a program's model came from.
@@ -37,6 +39,9 @@ struct TCompileReport {
   int Model = 0;  // the project's model; 0 when undetermined
   std::vector<TProgramReport> Programs;  // those the compile reached, in program order
   std::string OtherError;  // a failure of no program's (a member that cannot be read)
+  // With --object-code, the compiled project's programs as object code is made from them;
+  // none when the project did not compile.
+  std::shared_ptr<const TObjectCodeProject> ObjectCode;
 
   bool Succeeded() const;
   // The program that decides the outcome: the first that failed, else program 0; nullptr

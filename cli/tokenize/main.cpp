@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "compile.h"
 #include "explain.h"
+#include "objectcode.h"
 #include "options.h"
 #include "output.h"
 #include "settings/ProductVersion.h"
@@ -34,9 +36,19 @@ TStyle StyleFor(const TOptions& options) {
   return {wanted && ::isatty(STDOUT_FILENO)};
 }
 
+// With --object-code, a project that compiled is written; a failure to write goes to
+// standard error as well.
 int RunCompile(const TOptions& options) {
-  const TPrinted printed = PrintCompile(Compile(options), options, StyleFor(options));
+  const TCompileReport report = Compile(options);
+  std::optional<TObjectCodeOutcome> objectCode;
+  if (report.ObjectCode && CompileExitStatus(report, options) == kExitSuccess)
+    objectCode = WriteObjectCode(*report.ObjectCode, options,
+                                 QCoreApplication::applicationDirPath());
+  const TPrinted printed =
+      PrintCompile(report, options, StyleFor(options), objectCode ? &*objectCode : nullptr);
   Print(printed.Text);
+  if (objectCode && !objectCode->Failure.empty())
+    std::fprintf(stderr, "zirko-tokenize: %s\n", objectCode->Failure.c_str());
   return printed.ExitStatus;
 }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "objcode/ObjectCode.h"
 #include "tokenizer/models.h"
 #include "tokenizer/tokenizer.h"
 
@@ -57,6 +58,14 @@ void ApplyWarningOption(TOptions& options, std::string_view text) {
   options.Warnings.set(static_cast<std::size_t>(*warning), !off);
 }
 
+// A text of the object code record: at most limit characters, a line break counting two.
+std::string RecordText(const char* option, const std::string& text, int limit) {
+  if (RecordLength(QString::fromStdString(text)) > limit)
+    throw EUsageError(std::string(option) + " takes at most " + std::to_string(limit) +
+                      " characters");
+  return text;
+}
+
 // In the order --help lists them. A new option is one more line here.
 constexpr TOptionSpec<TOptions> kOptions[] = {
     {"--model", "NAME",
@@ -86,6 +95,45 @@ constexpr TOptionSpec<TOptions> kOptions[] = {
      "the language version of --reserved-words (default: the model's, 1.0 for TM1, 2.0 for "
      "the others)",
      [](TOptions& o, const std::string& v) { o.Language = ParseLanguage(v); }},
+    {"--object-code", "FILE.obj",
+     "compile the project and write its programs as an object code file (19,400 bytes) for "
+     "the Zirko Loader",
+     [](TOptions& o, const std::string& v) { o.ObjectFile = v; }},
+    {"--executable", "FILE",
+     "with --object-code: also write one loader executable, the Zirko Loader with the record "
+     "appended",
+     [](TOptions& o, const std::string& v) { o.Executable = v; }},
+    {"--company", "TEXT",
+     "with --object-code: the company the loader shows (at most 50 characters; standard: "
+     "Korvane, Inc.)",
+     [](TOptions& o, const std::string& v) {
+       o.Company = RecordText("--company", v, kNameLimit);
+     }},
+    {"--product", "TEXT",
+     "with --object-code: the product the loader shows (at most 50 characters; standard: the "
+     "model's name)",
+     [](TOptions& o, const std::string& v) {
+       o.Product = RecordText("--product", v, kNameLimit);
+     }},
+    {"--firmware", "TEXT",
+     "with --object-code: the firmware name the loader shows (at most 50 characters; "
+     "standard: FILE's name without folder and extension)",
+     [](TOptions& o, const std::string& v) {
+       o.Firmware = RecordText("--firmware", v, kNameLimit);
+     }},
+    {"--message", "TEXT",
+     "with --object-code: the loader's information message (at most 750 characters, a line "
+     "break counting two; standard: the download instructions)",
+     [](TOptions& o, const std::string& v) {
+       o.Message = RecordText("--message", v, kMessageLimit);
+     }},
+    {"--hide-slots", nullptr,
+     "with --object-code: the loader's progress numbers the programs, not their slots",
+     [](TOptions& o, const std::string&) { o.HideSlots = true; }},
+    {"--loader", "FILE",
+     "with --executable: Zirkow (which carries the loader) or ZirkoLoader to take the loader "
+     "from (default: the one beside zirko-tokenize)",
+     [](TOptions& o, const std::string& v) { o.Loader = v; }},
     {"--version", nullptr, "print the program's version",
      [](TOptions& o, const std::string&) { o.Version = true; }},
     {"--help", nullptr, "print this help (also -h)",
@@ -113,8 +161,29 @@ bool TakeLanguageAlias(const std::vector<std::string>& args, std::size_t& i, TOp
   return true;
 }
 
+bool AsksForObjectCodeDetails(const TOptions& options) {
+  return !options.Executable.empty() || !options.Loader.empty() || options.Company ||
+         options.Product || options.Firmware || options.Message || options.HideSlots;
+}
+
+void CheckObjectCode(const TOptions& options) {
+  if (options.ObjectFile.empty()) {
+    if (AsksForObjectCodeDetails(options))
+      throw EUsageError("--executable, --loader, the texts and --hide-slots go with "
+                        "--object-code");
+    return;
+  }
+  if (!options.Explain.empty() || options.ReservedWords || options.Single ||
+      options.DirectivesOnly)
+    throw EUsageError("--object-code compiles the whole project: no --explain, "
+                      "--reserved-words, --single or --directives-only");
+  if (!options.Loader.empty() && options.Executable.empty())
+    throw EUsageError("--loader goes with --executable");
+}
+
 void CheckCombination(const TOptions& options) {
   if (options.Help || options.Version) return;
+  CheckObjectCode(options);
   if (!options.Explain.empty()) {
     if (!options.File.empty() || options.ReservedWords)
       throw EUsageError("--explain takes no FILE or --reserved-words");
@@ -158,6 +227,7 @@ std::string UsageText() {
          "       zirko-tokenize --reserved-words --model NAME [--language 1.0|2.0|2.5] "
          "[--format text|json]\n"
          "       zirko-tokenize --explain NUMBER [--format text|json]\n"
+         "       zirko-tokenize --object-code FILE.obj [--executable FILE] [options] FILE\n"
          "       zirko-tokenize --help | --version\n";
 }
 
@@ -168,6 +238,9 @@ std::string HelpText() {
          "$ZIRKO directive names, else the one of its extension (.bas TM1, .tm2 TM2, .tma TM2A,\n"
          ".tmb TM2B, .tmc TM2C, .tmd TM2D). A TM2A to TM2F program whose directive lists other\n"
          "files is compiled with them as one project, program 0 first, each into its slot.\n"
+         "With --object-code the project's programs are written as object code, which the Zirko\n"
+         "Loader (ZirkoLoader, or the executable --executable writes) downloads without the\n"
+         "editor; nothing is written when the project does not compile.\n"
          "\n"
          "options:\n" +
          OptionHelpLines(OptionTable()) +

@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ struct TOptions {
   TFormat Format = TFormat::Text;
   TColour Colour = TColour::Auto;
   std::vector<std::string> Remarks;  // about the command line itself, for standard error
+
+  // The compiled project written as object code (--object-code), with the loader's texts
+  // (the standard ones where not given) and, with --executable, as a loader executable.
+  std::string ObjectFile;
+  std::string Executable;
+  std::string Loader;  // the file that carries or is the loader; empty: look beside us
+  std::optional<std::string> Company, Product, Firmware, Message;
+  bool HideSlots = false;
 
   static std::bitset<kWarningCount> AllWarnings() { return std::bitset<kWarningCount>().set(); }
 };

@@ -148,6 +148,19 @@ TJson ProjectJson(const TCompileReport& report) {
           {"slots", std::move(slots)}};
 }
 
+TJson ObjectCodeJson(const TObjectCodeOutcome& outcome, const TOptions& options) {
+  TJson json{{"file", options.ObjectFile}};
+  if (!outcome.Failure.empty()) {
+    json["error_text"] = outcome.Failure;
+    return json;
+  }
+  json["checksum"] = outcome.Checksum;
+  json["slots"] = outcome.SlotNumbers;
+  json["executable"] = options.Executable.empty() ? TJson(nullptr) : TJson(options.Executable);
+  json["loader"] = outcome.LoaderPath.empty() ? TJson(nullptr) : TJson(outcome.LoaderPath);
+  return json;
+}
+
 TJson CompileReportJson(const TCompileReport& report, const TOptions& options) {
   TJson programs = TJson::array();
   for (const TProgramReport& program : report.Programs)
@@ -166,15 +179,22 @@ TJson CompileReportJson(const TCompileReport& report, const TOptions& options) {
 
 }  // namespace
 
-TPrinted PrintCompile(const TCompileReport& report, const TOptions& options,
-                      const TStyle& style) {
+int CompileExitStatus(const TCompileReport& report, const TOptions& options) {
   bool failed = !report.Succeeded();
   for (const TProgramReport& program : report.Programs)
     failed = failed || HasWarningErrors(Shown(program.Findings, options));
+  return failed ? kExitCompileError : kExitSuccess;
+}
+
+TPrinted PrintCompile(const TCompileReport& report, const TOptions& options,
+                      const TStyle& style, const TObjectCodeOutcome* objectCode) {
   TPrinted printed;
-  printed.ExitStatus = failed ? kExitCompileError : kExitSuccess;
+  printed.ExitStatus = CompileExitStatus(report, options);
+  if (objectCode && !objectCode->Failure.empty()) printed.ExitStatus = kExitUsage;
   if (options.Format == TFormat::Json) {
-    printed.Text = Dump(CompileReportJson(report, options));
+    TJson json = CompileReportJson(report, options);
+    if (objectCode) json["object_code"] = ObjectCodeJson(*objectCode, options);
+    printed.Text = Dump(json);
     return printed;
   }
   const bool numbered = report.Programs.size() > 1;
@@ -183,6 +203,8 @@ TPrinted PrintCompile(const TCompileReport& report, const TOptions& options,
   if (!report.OtherError.empty())
     printed.Text += FormatDiagnostic({TSeverity::Error, report.OtherError}, options.File, {},
                                      style);
+  if (objectCode && objectCode->Failure.empty())
+    printed.Text += ObjectCodeSummary(*objectCode, options);
   return printed;
 }
 

@@ -5,9 +5,10 @@
 
 #include <chrono>
 
-#include "identify/CommMessages.h"
 #include "identify/Identify.h"
 #include "identify/PortSlotChoice.h"
+#include "profile/CommMessages.h"
+#include "profile/CommProfile.h"
 #include "progress/ProgressModel.h"
 #include "report/ResultLines.h"
 #include "serial/PortSlots.h"
@@ -28,10 +29,11 @@ void SelectSlot(TModuleModel model, int programSlot, TSerial& port) {
   }
 }
 
-// 305, unless the wait saw the device go: then EPortRemoved, the failure's real cause.
-void ReportNoAnswer(TSerial& port) {
+// The hardware failure, unless the wait saw the device go: then EPortRemoved, the failure's
+// real cause.
+void ReportNoAnswer(TSerial& port, const char* message) {
   port.CheckOpen();
-  ReportError(kMsgHardwareFailure);
+  ReportError(message);
 }
 
 // Image byte i (EEPROM address i) comes from the end of the reversed image.
@@ -39,7 +41,7 @@ bool SendTM1Byte(TSerial& port, const TSlotProgram& program, int i) {
   std::uint8_t byte = program.Packets[kTM1ImageSize - 1 - i];
   port.WriteByte(byte, kTM1ByteTimeoutMs);
   if (port.ReadByte(kTM1ByteTimeoutMs) == byte) return true;
-  ReportNoAnswer(port);
+  ReportNoAnswer(port, CommProfile().TM1EchoFailure);
   return false;
 }
 
@@ -51,15 +53,25 @@ bool SendPacket(TSerial& port, const TSlotProgram& program, int i) {
   int reply = port.ReadByte(ReadTimeoutMs());
   if (reply == kPacketAccepted) return true;
   if (reply == kPacketVerifyFailed)
-    ReportError(kMsgVerifyFailure);
+    ReportError(CommProfile().VerifyFailure);
   else
-    ReportNoAnswer(port);
+    ReportNoAnswer(port, CommProfile().HardwareFailure);
   return false;
 }
 
 int PacketsToSend(TModuleModel model, const TSlotProgram& program) {
   if (model == TModuleModel::TM1) return kTM1ImageSize;
   return std::clamp(program.PacketCount, 0, kMaxPackets);
+}
+
+QString RefusalFor(const TDownloadRequest& request, const TDownloadHooks& hooks) {
+  if (hooks.VersionRefusal) return hooks.VersionRefusal(request.Model, request.VersionText);
+  return VersionRefusal(request.Model, request.VersionText);
+}
+
+QString RemovalMessage(const EPortRemoved& removed) {
+  const char* message = CommProfile().PortRemoved;
+  return message ? QString(message) : QString::fromStdString(removed.what());
 }
 
 // Step 5: the final byte starts the program, on the closed port or under its terminal.
@@ -89,7 +101,7 @@ bool DownloadSlots(const TDownloadRequest& request, int slot, TProgressModel& pr
   for (const TDownloadProgram& program : request.Programs) {
     try {
       ok = DownloadSlot(request.Model, program.Slot, PortSlot(slot), *program.Program,
-                        &progress);
+                        &progress, program.Bar);
     } catch (const EPortRemoved&) {
       if (hooks.SlotDone) hooks.SlotDone(program.Slot, false);
       throw;
@@ -109,7 +121,7 @@ QString VersionRefusal(TModuleModel model, const std::string& versionText) {
 }
 
 bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlotProgram& program,
-                  TProgressModel* progress) {
+                  TProgressModel* progress, int bar) {
   IdentifyResult unused;
   if (model == TModuleModel::TM1)
     ProbeTM1(port, true, unused);
@@ -127,7 +139,7 @@ bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlo
     bool sent = model == TModuleModel::TM1 ? SendTM1Byte(port, program, i)
                                            : SendPacket(port, program, i);
     if (!sent) return false;
-    if (progress) progress->AdvanceProgress(programSlot);
+    if (progress) progress->AdvanceProgress(bar < 0 ? programSlot : bar);
   }
   return true;
 }
@@ -141,11 +153,11 @@ bool ReadTM1Report(TSerial& port, TTM1Report& report, const TTM1Abandon& abandon
 bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
                  const TDownloadHooks& hooks) {
   WriteResultLine(TResultTag::Event,
-                  QString(kMsgDownloadingTo).arg(QString::fromStdString(request.Port)));
+                  QString(CommProfile().DownloadingTo).arg(QString::fromStdString(request.Port)));
   progress.ShowStatus(TStatusKind::Downloading, true);
   progress.PlaceTransmitIndicator(request.Row);
   if (!IsVersionAccepted(request.Model, request.VersionText)) {
-    ReportError(VersionRefusal(request.Model, request.VersionText));
+    ReportError(RefusalFor(request, hooks));
     return false;
   }
   int slot = kNoSlot;
@@ -157,11 +169,11 @@ bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
     bool ok = DownloadSlots(request, slot, progress, hooks);
     failureReported = !ok;
     EndDownload(request, slot, ok, progress, hooks);
-    if (ok) WriteResultLine(TResultTag::Event, QString(kMsgDownloadSuccessful));
+    if (ok) WriteResultLine(TResultTag::Event, QString(CommProfile().DownloadSuccessful));
     return ok;
   } catch (const EPortRemoved& removed) {
     if (IsScanSlot(slot)) PortSlot(slot).Close(true);
-    if (!failureReported) ReportError(QString::fromStdString(removed.what()));
+    if (!failureReported) ReportError(RemovalMessage(removed));
     return false;
   }
 }

@@ -38,10 +38,11 @@ struct TSlotProgram {
 // "301-Can not program version v1.3 of the BASIC Zirko 1.  Contact ..."
 QString VersionRefusal(TModuleModel model, const std::string& versionText);
 
-// Re-identifies the module, selects the program slot and sends the program; 304 or 305 is
-// reported on failure. The port must be open. Raises EPortRemoved. progress may be null.
+// Re-identifies the module, selects the program slot and sends the program; the profile's
+// verify or hardware failure is reported on failure. The port must be open. Raises
+// EPortRemoved. progress may be null; its bar (-1: the slot's) advances with each packet.
 bool DownloadSlot(TModuleModel model, int programSlot, TSerial& port, const TSlotProgram& program,
-                  TProgressModel* progress);
+                  TProgressModel* progress, int bar = -1);
 
 // One report of a running TM1 program on the port, break released first; abandon (the
 // caller's window closed) ends the wait early.
@@ -51,6 +52,7 @@ bool ReadTM1Report(TSerial& port, TTM1Report& report, const TTM1Abandon& abandon
 struct TDownloadProgram {
   int Slot = 0;
   const TSlotProgram* Program = nullptr;
+  int Bar = -1;  // the progress bar and progress line number; -1: the slot's
 };
 
 struct TDownloadRequest {
@@ -71,9 +73,11 @@ struct TDownloadHooks {
   std::function<void(int place, TModuleModel model)> OpenTerminal;
   // The debug terminals whose ports the download may borrow.
   TTerminalHooks Terminals;
+  // The message of a module whose firmware version the model does not accept; empty: 301.
+  std::function<QString(TModuleModel model, const std::string& versionText)> VersionRefusal;
 };
 
-// The version check, the port slot, each marked slot, the final byte and lines 503 and 352.
-// True when the last slot succeeded.
+// The line 503, the version check, the port slot, each marked slot, the final byte and the
+// line 352 (the profile's lines). True when the last slot succeeded.
 bool RunDownload(const TDownloadRequest& request, TProgressModel& progress,
                  const TDownloadHooks& hooks);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "TM1Reports.h"
+#include "profile/CommProfile.h"
 #include "serial/Serial.h"
 
 namespace {
@@ -157,7 +158,7 @@ std::string IdentificationLine(const std::string& port, const IdentifyResult& re
   auto field = [](const char* name, const std::string& text, const char* none) {
     return std::string(" ") + name + "=" + (text.empty() ? std::string(none) : text);
   };
-  return "552-PORT=" + port + field("DEVICE", result.Device, "none") +
+  return CommProfile().PortLineHead + port + field("DEVICE", result.Device, "none") +
          field("VERSION", result.Version, "n/a") + field("LOOPBACK", result.Loopback, "n/a") +
          field("ECHO", result.Echo, "n/a");
 }

@@ -50,5 +50,5 @@ void LoopbackTest(TSerial& port, IdentifyResult& result);
 // with TM2 taking its place.
 std::vector<TModuleModel> ProbeOrder(TModuleModel source);
 
-// "552-PORT=COM3 DEVICE=... VERSION=... LOOPBACK=... ECHO=..."
+// "552-PORT=COM3 DEVICE=... VERSION=... LOOPBACK=... ECHO=..." (the loader's "111-PORT=...")
 std::string IdentificationLine(const std::string& port, const IdentifyResult& result);

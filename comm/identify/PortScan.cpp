@@ -10,8 +10,9 @@
 #include <set>
 
 #include "portlist/PortMetrics.h"
-#include "CommMessages.h"
 #include "PortSlotChoice.h"
+#include "profile/CommMessages.h"
+#include "profile/CommProfile.h"
 #include "progress/ProgressModel.h"
 #include "report/ResultLines.h"
 #include "serial/PortSlots.h"
@@ -34,6 +35,11 @@ void ExplainOnce(TOpenFailureKind kind, const std::string& explanation) {
   if (!explained.insert(kind).second) return;
   std::fputs(explanation.c_str(), stderr);
   std::fflush(stderr);
+}
+
+int ScanReadTimeoutMs(bool severalPorts) {
+  if (CommProfile().FixedReadTimeoutMs > 0) return CommProfile().FixedReadTimeoutMs;
+  return severalPorts ? kScanReadTimeoutMs : kSingleReadTimeoutMs;
 }
 
 
@@ -99,8 +105,7 @@ bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
   m_progress.SetPortButtonsEnabled(false);
   if (m_searchList.Count() == 0) return ReportNoPorts(sourceModel);
 
-  bool several = m_searchList.Count() > 1 && AutoTarget();
-  SetReadTimeoutMs(several ? kScanReadTimeoutMs : kSingleReadTimeoutMs);
+  SetReadTimeoutMs(ScanReadTimeoutMs(m_searchList.Count() > 1 && AutoTarget()));
   bool result = true;
   bool targetListed = false;
   for (int row = 0; row < m_searchList.Count(); ++row) {
@@ -113,7 +118,7 @@ bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
     targetListed = true;
     StartThread(TakeFreePlace(), row, port, sourceModel);
   }
-  if (!AutoTarget() && !targetListed) {
+  if (!AutoTarget() && !targetListed && CommProfile().ReportsScanFailures) {
     QString message = QString(kMsgPortNotListed).arg(QString::fromStdString(m_target));
     WriteResultLine(TResultTag::Error, message);
     if (!PromptsSuppressed() && m_commError) m_commError(message.mid(4), kPreferencesMode);
@@ -130,7 +135,7 @@ bool TPortScanner::ScanPorts(TModuleModel sourceModel) {
 // Step 2: nothing to scan. The user may edit the rules from the dialog, and the scan runs
 // again; 251 is written only when the scan ends here, since it ends a pipe reply.
 bool TPortScanner::ReportNoPorts(TModuleModel sourceModel) {
-  if (!PromptsSuppressed() && m_commError) {
+  if (!PromptsSuppressed() && m_commError && CommProfile().ReportsScanFailures) {
     m_commError(WithoutNumber(kMsgNoUsablePorts), m_searchList.ExcludedCount());
     if (m_searchList.Count() > 0) {
       QStringList ids;
@@ -140,7 +145,8 @@ bool TPortScanner::ReportNoPorts(TModuleModel sourceModel) {
       return ScanPorts(sourceModel);
     }
   }
-  WriteResultLine(TResultTag::Error, QString(kMsgNoUsablePorts));
+  if (CommProfile().ReportsScanFailures)
+    WriteResultLine(TResultTag::Error, QString(kMsgNoUsablePorts));
   m_progress.HideStatus();
   m_progress.SetBusy(false);
   m_progress.SetPortButtonsEnabled(true);

@@ -3,9 +3,10 @@
 #include <QString>
 #include <mutex>
 
-#include "CommMessages.h"
 #include "IdentifyConstants.h"
 #include "portlist/PortRules.h"
+#include "profile/CommMessages.h"
+#include "profile/CommProfile.h"
 #include "report/ResultLines.h"
 #include "serial/PortSlots.h"
 
@@ -96,7 +97,7 @@ int AcquireDownloadSlot(const std::string& port, bool needsTerminal,
   if (slot != kNoSlot || reported) return slot;
   const QString reason = error == 0 ? QString(kReasonNoFreeSlot)
                                     : QString::fromStdString(OpenFailureReason(error));
-  ReportError(QString(kMsgPortUnavailable).arg(QString::fromStdString(port), reason));
+  ReportError(QString(CommProfile().PortUnavailable).arg(QString::fromStdString(port), reason));
   return kNoSlot;
 }
 

@@ -1,5 +1,6 @@
 #include "ProgressModel.h"
 
+#include "profile/CommProfile.h"
 #include "report/ResultLines.h"
 
 TProgressModel::TProgressModel(QObject* parent) : QObject(parent) { RebuildRows({}); }
@@ -81,7 +82,7 @@ void TProgressModel::BlinkTransmitIndicator() {
 
 void TProgressModel::AssignProgressBars(const std::vector<TProgramEntry>& programs) {
   for (int slot = 0; slot < kProgressBarCount; ++slot) {
-    bool used = slot < static_cast<int>(programs.size());
+    bool used = slot < static_cast<int>(programs.size()) && !programs[slot].Name.isEmpty();
     m_bars[slot] = used ? TProgressBarState{true, programs[slot].Name, 0, programs[slot].Maximum}
                         : TProgressBarState{};
   }
@@ -101,5 +102,5 @@ void TProgressModel::RequestClose() { emit CloseRequested(); }
 
 QString ProgressLine(int slot, int position, int maximum) {
   int percent = maximum > 0 ? position * 100 / maximum : 0;
-  return QString("553-SLOT=%1 PROGRESS=%2%").arg(slot).arg(percent);
+  return QString(CommProfile().ProgressLine).arg(slot).arg(percent);
 }

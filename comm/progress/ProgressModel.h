@@ -79,7 +79,7 @@ class TProgressModel : public QObject {
   bool TransmitLime() const { return m_transmitLime; }
   int BlinkCount() const { return m_blinkCount; }
 
-  // Shows a bar at 0 for each program, hides the others.
+  // Shows a bar at 0 for each program, hides the others and those without a name.
   void AssignProgressBars(const std::vector<TProgramEntry>& programs);
   // One more accepted packet; writes the "553-" line when progress lines are requested.
   void AdvanceProgress(int slot);
@@ -116,5 +116,5 @@ class TProgressModel : public QObject {
   bool m_progressLines = false;
 };
 
-// "553-SLOT=2 PROGRESS=50%"
+// "553-SLOT=2 PROGRESS=50%" (the loader's "112-SLOT=...")
 QString ProgressLine(int slot, int position, int maximum);

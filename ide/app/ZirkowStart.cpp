@@ -4,14 +4,14 @@
 #include "WindowlessEditor.h"
 #include "ZirkowOperations.h"
 
-#include "pipe/EditorPipeMode.h"
+#include "pipe/PipeMode.h"
 #include "portlist/RulesMigration.h"
 #include "report/ResultLines.h"
 #include "serial/CrashMarkers.h"
 #include "serial/Serial.h"
 #include "settings/ProductVersion.h"
 #include "settings/Settings.h"
-#include "ui/DisplayPlatform.h"
+#include "ui/HelpBox.h"
 #include "ui/MsgForm.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ int RunBatch(TSettings& settings, const TRunState& state) {
 int RunPipeMode(TSettings& settings, TRunState& state, const TParseContext& context) {
   TWindowlessEditor editor(settings, true);
   TZirkowOperations operations(editor.Shell());
-  TEditorPipeMode pipeMode(ResultWriter(), state, context);
+  TPipeMode pipeMode(ResultWriter(), state, context, kEditorCommandLine);
   try {
     pipeMode.Start();
   } catch (const EPipeCreation& failure) {
@@ -60,17 +60,7 @@ TProgramPlace OwnProgramPlace() {
   return {own.absolutePath(), own.fileName()};
 }
 
-void PresentHelp(const QString& helpText) {
-  if (ResultWriter().OutputHandle() != kInvalidHandle) {
-    const QByteArray text = helpText.toLocal8Bit() + "\r\n";
-    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
-    std::fflush(stdout);
-  }
-  if (DialogsUnattended()) return;
-  TMsgForm box;
-  box.Show(TMsgForm::kInformation, OwnProgramPlace().Name, QString(), false,
-           {QObject::tr("OK")}, 0, helpText);
-}
+void PresentHelp(const QString& helpText) { PresentHelpText(helpText, OwnProgramPlace().Name); }
 
 void PresentSettingsNotices(TSettings& settings, TNoticeWay way) {
   const QString program = OwnProgramPlace().Name;
@@ -85,9 +75,7 @@ void PresentSettingsNotices(TSettings& settings, TNoticeWay way) {
 }
 
 void ReportCommandLineFailure(const ECommandLineError& error, const TRunState& state) {
-  ResultWriter().SetSwitchSet(state.Switches);
-  const QString message = TopLevelMessage(error);
-  if (!message.isEmpty()) ReportError(message);
+  ReportParseFailure(kEditorCommandLine, error, state, ResultWriter());
 }
 
 int RunZirkow(const QStringList& arguments, const TInteractiveStart& interactive) {

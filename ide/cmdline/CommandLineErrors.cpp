@@ -21,15 +21,17 @@ constexpr std::array<TFailureMessage, kCommandLineFailureCount> kFailureMessages
     {"004-Duplicate command-line option: '",
      "'.\r\nOnly one input filename (object_file or master_file) is allowed."},
     {"005-Missing parameter required.\r\n", ""},
-    {"051-File not found: ", ""},
+    {nullptr, ""},  // file not found: the program's own head
     {nullptr, nullptr},  // help
 }};
 
 }  // namespace
 
-QString TopLevelMessage(const ECommandLineError& error) {
+QString FailureMessage(const ECommandLineError& error, const char* fileNotFoundHead) {
+  if (error.Failure() == TCommandLineFailure::Help) return {};
   const TFailureMessage& message = kFailureMessages[static_cast<int>(error.Failure())];
-  if (message.Head == nullptr) return {};
-  return QString::fromLatin1(message.Head) + OutsideText(error.Text()) +
+  const char* head =
+      error.Failure() == TCommandLineFailure::FileNotFound ? fileNotFoundHead : message.Head;
+  return QString::fromLatin1(head) + OutsideText(error.Text()) +
          QString::fromLatin1(message.Tail);
 }

@@ -43,5 +43,6 @@ using EMissingParameter = ECommandLineFailure<TCommandLineFailure::MissingParame
 using EFileNotFound = ECommandLineFailure<TCommandLineFailure::FileNotFound>;
 using EHelp = ECommandLineFailure<TCommandLineFailure::Help>;
 
-// The numbered message for the error reporter; empty for EHelp, which reports nothing.
-QString TopLevelMessage(const ECommandLineError& error);
+// The numbered message for the error reporter, with the program's own head for a missing
+// file ("051-File not found: "); empty for EHelp, which reports nothing.
+QString FailureMessage(const ECommandLineError& error, const char* fileNotFoundHead);

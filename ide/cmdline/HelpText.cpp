@@ -6,11 +6,6 @@
 
 namespace {
 
-struct THelpLine {
-  bool StartsWithProgram;
-  const char* Text;
-};
-
 constexpr std::array kHelpLines = {
     THelpLine{false,
               "Integrated Development Environment for the Korvane BASIC Zirko microcontrollers."},
@@ -64,9 +59,11 @@ constexpr std::array kHelpLines = {
 
 }  // namespace
 
-QString HelpText(const QString& programName) {
-  QStringList lines;
-  for (const THelpLine& line : kHelpLines)
-    lines << (line.StartsWithProgram ? programName : QString()) + QString::fromLatin1(line.Text);
-  return lines.join(QStringLiteral("\r\n"));
+QString JoinHelpLines(std::span<const THelpLine> lines, const QString& programName) {
+  QStringList joined;
+  for (const THelpLine& line : lines)
+    joined << (line.StartsWithProgram ? programName : QString()) + QString::fromLatin1(line.Text);
+  return joined.join(QStringLiteral("\r\n"));
 }
+
+QString HelpText(const QString& programName) { return JoinHelpLines(kHelpLines, programName); }

@@ -2,6 +2,8 @@
 // The editor's command-line items: the recognition table, each item's own bit in the switch
 // set and the items it may not follow.
 
+#include "CommandLineEngine.h"
+
 #include "report/SwitchBits.h"
 
 #include <array>
@@ -12,8 +14,6 @@
 inline constexpr std::string_view kSwitchTable =
     "|          ||/COM|      |/READONLY| |/TOKENIZE| |/IDENTIFY| |/DOWNLOAD| |/UPDATES|  "
     "|/NODEBUG|  |/NOPROMPTS||/PIPE|     |SrcMstFile||/?|        |/HELP|     |";
-inline constexpr int kSwitchCell = 12;  // characters
-
 // Indexes into kSwitchTable and kSwitchRules.
 enum class TSwitchItem : int {
   None = 0, Com, ReadOnly, Tokenize, Identify, Download, Updates, NoDebug, NoPrompts, Pipe,
@@ -60,17 +60,4 @@ static_assert(OwnBit(TSwitchItem::NoPrompts) == kSwitchNoPrompts);
 static_assert(OwnBit(TSwitchItem::Pipe) == kSwitchPipe);
 static_assert(OwnBit(TSwitchItem::File) == kSwitchFile);
 
-// Conflicts do not depend on the order of the items, only the message does.
-constexpr bool ConflictsAreSymmetric() {
-  for (int a = 1; a < kSwitchItemCount; ++a) {
-    for (int b = 1; b < kSwitchItemCount; ++b) {
-      const auto first = static_cast<TSwitchItem>(a);
-      const auto second = static_cast<TSwitchItem>(b);
-      if (((ConflictMask(first) & OwnBit(second)) != 0) !=
-          ((ConflictMask(second) & OwnBit(first)) != 0))
-        return false;
-    }
-  }
-  return true;
-}
-static_assert(ConflictsAreSymmetric());
+static_assert(ConflictsAreSymmetric(kSwitchRules, kConflictShift));

@@ -6,7 +6,6 @@ namespace {
 
 // In TEditorMessage order; texts verbatim, double spaces and trailing blanks included.
 constexpr std::array<const char*, kEditorMessageCount> kEditorMessages = {
-    "008-Command too long.  A pipe command holds at most 1024 bytes.",
     "101-PROGRAM=%1:%2 START=%3:%4(%5) LENGTH=%6 STATUS=%7",
     "202-Expected \"}\".  Can not specify project files outside of project program 0.  ",
     "213-Program 0, \"%1\", must not appear in the project list.",

@@ -5,12 +5,10 @@
 
 #include "report/OutsideText.h"
 
-#include <QLatin1StringView>
 #include <QString>
 
 // Index into the message table; the comment gives the number users see.
 enum class TEditorMessage : int {
-  CommandTooLong,         // 008
   ProgramFailed,          // 101: program, file, line, second, offset, length, error
   ProjectListOutside,     // 202
   Program0Listed,         // 213: file
@@ -34,18 +32,14 @@ enum class TEditorMessage : int {
   VersionChanged,         // 558: line, version
   VersionInserted,        // 559: line, version
 };
-inline constexpr int kEditorMessageCount = 23;
+inline constexpr int kEditorMessageCount = 22;
 
 const char* EditorMessageText(TEditorMessage message);
 
 // The message with its arguments (texts) in place.
 template <typename... TArguments>
 QString EditorMessage(TEditorMessage message, const TArguments&... arguments) {
-  const QLatin1StringView text(EditorMessageText(message));
-  if constexpr (sizeof...(arguments) == 0)
-    return QString(text);
-  else
-    return text.arg(OutsideText(arguments)...);
+  return WithOutsideTexts(EditorMessageText(message), arguments...);
 }
 
 // The text without its "NNN-" number, as boxes show it.

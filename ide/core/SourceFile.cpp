@@ -1,34 +1,23 @@
 #include "SourceFile.h"
 
 #include "files/FileNames.h"
-#include "files/WholeFile.h"
 
 #include <QFileInfo>
-
-#include <system_error>
 
 #include <sys/stat.h>
 
 namespace {
 
-// The system's words for what went wrong, or the whole reason when the system gave none.
-template <typename TResult>
-QString ErrorText(const TResult& result) {
-  if (result.Error != 0)
-    return QString::fromStdString(std::generic_category().message(result.Error));
-  return DecodeFileName(QByteArray::fromStdString(result.Reason));
-}
-
 bool WriteBytesSafely(const QString& path, const QByteArray& bytes, QString& error) {
   const TReplaceResult written = ReplaceFile(FileSystemPath(path), bytes.toStdString());
-  if (!written.Written) error = ErrorText(written);
+  if (!written.Written) error = WholeFileFailure(written);
   return written.Written;
 }
 
 std::optional<QByteArray> ReadBytes(const QString& path, QString& error) {
   const TFileRead file = ReadWholeFile(FileSystemPath(path));
   if (!file.Ok()) {
-    error = ErrorText(file);
+    error = WholeFileFailure(file);
     return std::nullopt;
   }
   return QByteArray::fromStdString(file.Bytes);

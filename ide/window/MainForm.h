@@ -95,6 +95,7 @@ class TMainForm : public QMainWindow, public TFindHost {
   void NewDebugCommand(int tag);
   void DebugTerminalCommand(int tag);
   void IdentifyCommand(int tag);
+  void GenerateObjectCodeCommand(int tag);
   void MemoryMapCommand(int tag);
   void PotScalingCommand(int tag);
   void PortDiagnosticsCommand(int tag);
@@ -163,6 +164,9 @@ class TMainForm : public QMainWindow, public TFindHost {
 
   // Runs a flow unless one runs; busy shows the busy cursor.
   bool RunFlow(bool busy, const std::function<void()>& flow);
+  // The project compiled for a window that shows it (memory map, object code): the size
+  // check and a tokenizing compile of every program, as a flow.
+  bool CompileProjectFlow();
   void FlowEnded();
 
   static QList<QRect> ScreenAreas();

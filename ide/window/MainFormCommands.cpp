@@ -6,8 +6,10 @@
 
 #include "about/AboutForm.h"
 #include "about/ProductInfo.h"
+#include "core/ObjectCodeSource.h"
 #include "diagnostics/DiagnoseForm.h"
 #include "editor/EditorView.h"
+#include "objcodeform/GenerateObjectCodeForm.h"
 #include "portlist/PortMetrics.h"
 #include "potscaling/PotScalingForm.h"
 #include "tips/TipsForm.h"
@@ -157,14 +159,24 @@ void TMainForm::IdentifyCommand(int) {
   RunFlow(false, [this] { Core().Identify(); });
 }
 
-// The active page's program in its slot, among the project's compiled programs.
-void TMainForm::MemoryMapCommand(int) {
+bool TMainForm::CompileProjectFlow() {
   bool compiled = false;
   RunFlow(true, [this, &compiled] {
     ApplyPendingChanges();
     compiled = Core().CheckSourceSize() && Core().CompileProject(0, 0, false, {});
   });
-  if (compiled) ShowProjectMemoryMap(Core(), m_settings, this);
+  return compiled;
+}
+
+// Every program of the project, named by program 0's file.
+void TMainForm::GenerateObjectCodeCommand(int) {
+  if (CompileProjectFlow())
+    ShowGenerateObjectCode(this, ObjectCodeSource(Core().Project(), Core().SlotResults()));
+}
+
+// The active page's program in its slot, among the project's compiled programs.
+void TMainForm::MemoryMapCommand(int) {
+  if (CompileProjectFlow()) ShowProjectMemoryMap(Core(), m_settings, this);
 }
 
 void TMainForm::PotScalingCommand(int) {

@@ -33,7 +33,8 @@ constexpr A kFlowCommands[] = {A::New,  A::Open,  A::OpenFrom, A::Close, A::Clos
                                A::TM1,  A::TM2,   A::TM2A,     A::TM2B,  A::TM2C,
                                A::TM2D, A::TM2F,  A::Version100, A::Version200,
                                A::Version250, A::Port, A::Run, A::CheckSyntax,
-                               A::MemoryMap, A::Identify, A::PotScaling};
+                               A::MemoryMap, A::Identify, A::PotScaling,
+                               A::GenerateObjectCode};
 
 constexpr A kDebugItems[] = {A::DebugTerminal1, A::DebugTerminal2, A::DebugTerminal3,
                              A::DebugTerminal4};

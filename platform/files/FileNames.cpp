@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <system_error>
+
 #include <sys/stat.h>
 
 namespace {
@@ -42,6 +44,13 @@ TSequence Utf8Sequence(QByteArrayView bytes, qsizetype at) {
     return {code, lead.Length};
   }
   return {};
+}
+
+template <typename TResult>
+QString FailureText(const TResult& result) {
+  if (result.Error != 0)
+    return QString::fromStdString(std::generic_category().message(result.Error));
+  return DecodeFileName(QByteArray::fromStdString(result.Reason));
 }
 
 bool IsEscape(QStringView name, qsizetype at) {
@@ -111,3 +120,7 @@ bool FileExists(const QString& path) {
   struct stat info{};
   return Stat(path, info);
 }
+
+QString WholeFileFailure(const TFileRead& read) { return FailureText(read); }
+
+QString WholeFileFailure(const TReplaceResult& replaced) { return FailureText(replaced); }

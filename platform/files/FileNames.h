@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "files/WholeFile.h"
+
 #include <filesystem>
 
 QString DecodeFileName(QByteArrayView bytes);
@@ -19,6 +21,11 @@ std::filesystem::path FileSystemPath(QStringView name);
 // The name made absolute against the current directory, "." and ".." taken out (no link is
 // resolved).
 QString AbsoluteFileName(const QString& name);
+// Why a whole file could not be read or written: the system's words, or the whole reason
+// (naming the file) when the system gave none, as for a target that is no regular file.
+QString WholeFileFailure(const TFileRead& read);
+QString WholeFileFailure(const TReplaceResult& replaced);
+
 // Both follow links.
 bool IsRegularFile(const QString& path);
 bool FileExists(const QString& path);

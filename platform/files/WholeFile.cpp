@@ -14,7 +14,6 @@ namespace {
 constexpr int kMaxLinkHops = 40;         // as the kernel allows
 constexpr int kTemporaryNameTries = 100;
 constexpr int kTemporaryNameLength = 6;  // characters after the target's name and a dot
-constexpr mode_t kNewFileMode = 0666;    // less the umask, as for any new file
 constexpr int kUnknownError = -1;        // a filler failed without saying why
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
@@ -36,13 +35,13 @@ std::string NotRegular(const fs::path& path, const fs::path& end, mode_t mode) {
          KindOf(mode) + ", not a regular file";
 }
 
-// The temporary file beside the target, created empty with the mode of new files.
+// The temporary file beside the target, created empty with the mode a new target gets.
 struct TTemporary {
   fs::path Path;
   int Error = 0;
 };
 
-TTemporary CreateTemporary(const fs::path& target) {
+TTemporary CreateTemporary(const fs::path& target, TNewFileMode newMode) {
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
@@ -53,7 +52,8 @@ TTemporary CreateTemporary(const fs::path& target) {
     for (char& c : suffix) c = kLetters[letter(random)];
     fs::path name = target;
     name += "." + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(newMode));
     if (fd >= 0) {
       ::close(fd);
       return {name, 0};
@@ -104,16 +104,19 @@ TReplaceResult Failure(const fs::path& path, int error) {
 }
 
 // The fill returns 0, an errno or kUnknownError.
-TReplaceResult Replace(const fs::path& path, const std::function<int(const fs::path&)>& fill) {
+TReplaceResult Replace(const fs::path& path, TNewFileMode newMode,
+                       const std::function<int(const fs::path&)>& fill) {
   const TWriteTarget target = ResolveWriteTarget(path);
   if (!target.Refusal.empty()) return {false, true, target.Refusal};
   struct stat old{};
   const bool keepMode = target.Exists && ::stat(target.Path.c_str(), &old) == 0;
-  const TTemporary temporary = CreateTemporary(target.Path);
+  const TTemporary temporary = CreateTemporary(target.Path, newMode);
   if (temporary.Error != 0) return Failure(path, temporary.Error);
   struct stat created{};
   ::stat(temporary.Path.c_str(), &created);
-  const mode_t mode = (keepMode ? old.st_mode : created.st_mode) & 07777;
+  mode_t mode = (keepMode ? old.st_mode : created.st_mode) & 07777;
+  // A program written over another file runs for whoever could read that file.
+  if (newMode == TNewFileMode::Executable) mode |= (mode & 0444) >> 2;
   int error = fill(temporary.Path);
   if (error == 0) error = Install(temporary.Path, target.Path, mode);
   if (error == 0) return {true, false, {}};
@@ -170,12 +173,13 @@ TFileRead ReadWholeFile(const fs::path& path) {
   return read;
 }
 
-TReplaceResult ReplaceFile(const fs::path& path, std::string_view bytes) {
-  return Replace(path, [bytes](const fs::path& temporary) { return WriteAll(temporary, bytes); });
+TReplaceResult ReplaceFile(const fs::path& path, std::string_view bytes, TNewFileMode newMode) {
+  return Replace(path, newMode,
+                 [bytes](const fs::path& temporary) { return WriteAll(temporary, bytes); });
 }
 
-TReplaceResult ReplaceFile(const fs::path& path, const TFileFiller& fill) {
-  return Replace(path, [&](const fs::path& temporary) {
+TReplaceResult ReplaceFile(const fs::path& path, const TFileFiller& fill, TNewFileMode newMode) {
+  return Replace(path, newMode, [&](const fs::path& temporary) {
     return fill(temporary) ? 0 : kUnknownError;
   });
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 // Where the content of a path is read from and written to.
 struct TWriteTarget {
   std::filesystem::path Path;  // the path itself, or the name its links end at
@@ -39,8 +41,13 @@ struct TReplaceResult {
 // Writes the new content into the temporary file it is given; false when that failed.
 using TFileFiller = std::function<bool(const std::filesystem::path& temporary)>;
 
-// The target gets the new content and keeps its mode (a new file gets the usual mode of new
-// files); its folder must exist. On any failure the old file stays as it was and the
-// temporary file is removed.
-TReplaceResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
-TReplaceResult ReplaceFile(const std::filesystem::path& path, const TFileFiller& fill);
+// The mode a new file is created with, less the umask (0644 and 0755 under umask 022).
+enum class TNewFileMode : mode_t { Data = 0666, Executable = 0777 };
+
+// The target gets the new content and keeps its mode (a new file gets newMode less the
+// umask; an executable also gets the execute bits of its read bits); its folder must exist.
+// On any failure the old file stays as it was and the temporary file is removed.
+TReplaceResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                           TNewFileMode newMode = TNewFileMode::Data);
+TReplaceResult ReplaceFile(const std::filesystem::path& path, const TFileFiller& fill,
+                           TNewFileMode newMode = TNewFileMode::Data);

@@ -9,6 +9,7 @@
 #include "download/Download.h"
 #include "identify/Identify.h"
 #include "identify/PortSlotChoice.h"
+#include "profile/CommProfile.h"
 #include "progress/ProgressModel.h"
 #include "report/ResultLines.h"
 #include "serial/PortSlots.h"
@@ -134,6 +135,7 @@ struct TFailureCase {
   std::vector<std::string> Sim;
   const char* Error;
   std::size_t PacketsReceived;
+  const TCommProfile* Profile = &kEditorCommProfile;
 };
 
 class DownloadFailureTest : public DownloadTest,
@@ -146,13 +148,20 @@ const TFailureCase kFailureCases[] = {
     {"VerifyFailure", {"--verify-fail-at", "2"}, "ERR:304-EEPROM verify failure!", 2},
     {"NoReply", {"--no-reply-at", "2"}, kHardwareFailure, 2},
     {"Silence", {"--silent"}, kHardwareFailure, 1},
+    {"LoaderVerifyFailure", {"--verify-fail-at", "2"}, "ERR:024-EEPROM verify failure.", 2,
+     &kLoaderCommProfile},
+    {"LoaderNoReply", {"--no-reply-at", "2"},
+     "ERR:025-Hardware communication failure.  Check serial cable and power supply.", 2,
+     &kLoaderCommProfile},
 };
 
 TEST_P(DownloadFailureTest, FirstFailingPacketEndsTheDownloadWithItsMessage) {
   const TFailureCase& c = GetParam();
   std::vector<std::string> sim{"--model", "TM2C"};
   sim.insert(sim.end(), c.Sim.begin(), c.Sim.end());
+  SelectCommProfile(*c.Profile);
   EXPECT_FALSE(Download(sim, TModuleModel::TM2C, "v1.7", {0, 5}));
+  SelectCommProfile(kEditorCommProfile);
   nlohmann::json log = SimLog();
   EXPECT_EQ(log["received"], "50" "00" + Joined(m_packets, c.PacketsReceived) + "00")
       << "no later packet, no second slot; the final byte still goes out";
@@ -164,6 +173,40 @@ TEST_P(DownloadFailureTest, FirstFailingPacketEndsTheDownloadWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, DownloadFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The loader's profile: its own lines, progress by the number a program is shown under, the
+// firmware refusal its caller words, and a removed port as a hardware failure.
+TEST_F(DownloadTest, TheLoadersProfileSaysItsOwnLines) {
+  SelectCommProfile(kLoaderCommProfile);
+  m_progress.SetProgressLines(true);
+  m_progress.AssignProgressBars({{"Program 0", 3}, {"Program 1", 3}});
+  m_port = m_ports.Add(90, {"--model", "TM2B"});
+  m_ports.Publish();
+  TDownloadRequest request;
+  request.Port = m_port;
+  request.Model = TModuleModel::TM2B;
+  request.VersionText = "v1.3";
+  request.Programs = {{2, &m_program, 0}, {5, &m_program, 1}};
+  TDownloadHooks hooks;
+  const bool ok = RunDownload(request, m_progress, hooks);
+  request.VersionText = "v1.4";
+  hooks.VersionRefusal = [](TModuleModel model, const std::string& version) {
+    return QString("021-no %1 %2").arg(int(model)).arg(QString::fromStdString(version));
+  };
+  const bool refused = RunDownload(request, m_progress, hooks);
+  SelectCommProfile(kEditorCommProfile);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(refused);
+  std::vector<std::string> expected{"EVT:104-Downloading to COM90."};
+  for (const char* bar : {"0", "1"})
+    for (const char* percent : {"33", "66", "100"})
+      expected.push_back("INF:112-SLOT=" + std::string(bar) + " PROGRESS=" + percent + "%");
+  expected.push_back("EVT:044-Download successful!");
+  expected.push_back("EVT:104-Downloading to COM90.");
+  expected.push_back("ERR:021-no 4 v1.4");
+  EXPECT_EQ(m_capture.Lines(), expected);
+  EXPECT_EQ(FromHex(SimLog()["eeprom"]["5"])[0x321], 0x77);
+}
 
 TEST_F(DownloadTest, TM1TakesAAhThenTheImageFromAddressZero) {
   TSlotProgram tm1;

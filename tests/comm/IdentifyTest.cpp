@@ -10,6 +10,7 @@
 
 #include "CommFixture.h"
 #include "identify/Identify.h"
+#include "profile/CommProfile.h"
 #include "identify/PortScan.h"
 #include "identify/PortSlotChoice.h"
 #include "portlist/PortMetrics.h"
@@ -129,6 +130,10 @@ TEST(IdentificationLine, EmptyFieldsHaveTheirOwnWords) {
             "552-PORT=COM3 DEVICE=BASIC Zirko 2C24 VERSION=v1.3 LOOPBACK=No ECHO=Yes");
   EXPECT_EQ(IdentificationLine("COM12", {}),
             "552-PORT=COM12 DEVICE=none VERSION=n/a LOOPBACK=n/a ECHO=n/a");
+  SelectCommProfile(kLoaderCommProfile);
+  EXPECT_EQ(IdentificationLine("COM3", found),
+            "111-PORT=COM3 DEVICE=BASIC Zirko 2C24 VERSION=v1.3 LOOPBACK=No ECHO=Yes");
+  SelectCommProfile(kEditorCommProfile);
 }
 
 // Linux errors in words a user can act on, and what the longer explanation tells.

@@ -61,6 +61,9 @@ TEST(ProgressModel, RowsBarsAndProgressLines) {
   EXPECT_TRUE(model.Choosable(1));
   EXPECT_EQ(model.Cell(7, TProgressColumn::Device), "") << "rows outside the grid read empty";
 
+  model.AssignProgressBars({{"Slot 0", 3}, {}, {"Slot 2", 3}});
+  EXPECT_FALSE(model.Bar(1).Visible) << "a slot between two programs has no bar";
+  EXPECT_TRUE(model.Bar(2).Visible);
   model.AssignProgressBars({{"0:main", 3}, {"1:second", 7}});
   EXPECT_TRUE(model.Bar(1).Visible);
   EXPECT_FALSE(model.Bar(2).Visible);

@@ -4,6 +4,7 @@ zirko_add_test(NAME test_editorcore
           ${CMAKE_CURRENT_LIST_DIR}/core/CompileTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/core/EditorMessagesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/core/RetokenizeTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/core/ObjectCodeSourceTest.cpp
   LIBS zirko_editorcore Qt6::Test)
 find_package(nlohmann_json 3 REQUIRED)
 zirko_add_test(NAME test_editorcore_run

@@ -41,7 +41,9 @@ expect ./usr/share/applications/zirko-editor.desktop
 expect ./usr/share/mime/packages/zirko.xml
 expect ./usr/share/icons/hicolor/scalable/apps/zirko-editor.svg
 expect ./usr/share/icons/hicolor/48x48/apps/zirko-editor.png
-for page in Zirkow zirko-tokenize zirko-ports zirko-monitor zirko-sim; do expect "./usr/share/man/man1/$page.1.gz"; done
+for page in Zirkow ZirkoLoader zirko-tokenize zirko-ports zirko-monitor zirko-sim; do
+  expect "./usr/share/man/man1/$page.1.gz"
+done
 expect ./usr/share/zirko/Help/Index.htm
 expect "./usr/share/zirko/Help/BASIC Zirko Help -> ../../../bin/HelpView"
 expect ./usr/share/doc/zirko/copyright
@@ -57,5 +59,11 @@ report=$(desktop-file-validate "$scratch/root/usr/share/applications/zirko-edito
 [ -z "$report" ] || fail "$report"
 "$scratch/root/usr/bin/zirko-tokenize" "$examples/blink.tm2" > /dev/null ||
   fail "the packaged zirko-tokenize does not run"
+# The packaged, stripped Zirkow still carries the loader.
+"$scratch/root/usr/bin/zirko-tokenize" --object-code "$scratch/bell.obj" \
+  --executable "$scratch/bell" "$examples/counter.tma" > /dev/null ||
+  fail "the packaged zirko-tokenize writes no loader executable"
+QT_QPA_PLATFORM=offscreen "$scratch/bell" /GetInfo 2> /dev/null | grep -q 'INF:051-COMPANY=' ||
+  fail "the loader written from the packaged Zirkow does not read its record"
 
 finish "$(basename "$deb") is complete"

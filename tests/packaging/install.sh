@@ -52,7 +52,7 @@ for extension in tm1 bas tm2 tma tmb tmc tmd tmf; do
     fail ".$extension has the type '$type', which the desktop entry does not open"
 done
 
-for page in Zirkow zirko-tokenize zirko-ports zirko-monitor zirko-sim; do
+for page in Zirkow ZirkoLoader zirko-tokenize zirko-ports zirko-monitor zirko-sim; do
   found=$(man -M "$prefix/share/man" -w "$page" 2>/dev/null) || true
   [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] || fail "man finds no page $page"
 done
@@ -74,5 +74,17 @@ QT_QPA_PLATFORM=offscreen "$prefix/bin/Zirkow" /Tokenize "$examples/blink.tm2" \
   > "$scratch/zirkow.txt" 2> /dev/null
 grep -q '401-File(s) Tokenized Successfully.' "$scratch/zirkow.txt" ||
   fail "the installed Zirkow did not tokenize: $(cat -v "$scratch/zirkow.txt")"
+
+# The installed Zirkow carries the loader after installing stripped it: zirko-tokenize
+# writes a loader executable from it that reads its own record.
+"$prefix/bin/zirko-tokenize" --object-code "$scratch/bell.obj" --executable "$scratch/bell" \
+  "$examples/counter.tma" > "$scratch/objcode.txt" 2>&1 ||
+  fail "the installed zirko-tokenize wrote no object code: $(cat "$scratch/objcode.txt")"
+grep -q "from $prefix/bin/Zirkow with the record" "$scratch/objcode.txt" ||
+  fail "the loader does not come from the installed Zirkow: $(cat "$scratch/objcode.txt")"
+QT_QPA_PLATFORM=offscreen "$scratch/bell" /GetInfo > "$scratch/info.txt" 2> /dev/null
+grep -q 'INF:051-COMPANY=Korvane, Inc. PRODUCT=BASIC Zirko 2A FIRMWARE=counter ' \
+  "$scratch/info.txt" ||
+  fail "the written loader did not read its record: $(cat -v "$scratch/info.txt")"
 
 finish "the installed tree is complete and works after moving"

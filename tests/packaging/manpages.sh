@@ -3,9 +3,9 @@
 # prints appears in its page, every field of zirko-tokenize's JSON appears in its page, and
 # each page renders without a warning.
 # Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR ZIRKO_PORTS
-#        ZIRKO_MONITOR
+#        ZIRKO_MONITOR ZIRKO_LOADER
 set -euo pipefail
-man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5 ports=$6 monitor=$7
+man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5 ports=$6 monitor=$7 loader=$8
 check=manpages
 source "$(dirname "$0")/checks.sh"
 
@@ -43,7 +43,9 @@ QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
 "$sim" --help > "$scratch/zirko-sim.usage"
 "$ports" --help > "$scratch/zirko-ports.usage"
 QT_QPA_PLATFORM=offscreen "$monitor" --help > "$scratch/zirko-monitor.usage"
+QT_QPA_PLATFORM=offscreen "$loader" /Help > "$scratch/ZirkoLoader.usage"
 check_options Zirkow.1 '/[A-Za-z#?]+' "$scratch/Zirkow.usage"
+check_options ZirkoLoader.1 '/[A-Za-z#?]+' "$scratch/ZirkoLoader.usage"
 check_options zirko-tokenize.1 '--?[a-z][a-z-]*' "$scratch/zirko-tokenize.usage"
 check_options zirko-sim.1 '--?[a-z][a-z0-9-]*' "$scratch/zirko-sim.usage"
 check_options zirko-ports.1 '--?[a-z][a-z-]*' "$scratch/zirko-ports.usage"
@@ -61,6 +63,7 @@ check_fields() {
 # note, a project's file list, the reserved words, a failure, an explanation, the version.
 printf "'{\$ZIRKO TM2A, second}\nx VAR BYTE\nEND\n" > "$scratch/first.tma"
 printf "DO WHILE B0 < 5\n" > "$scratch/second.tma"
+printf "'{\$ZIRKO TM2A}\nEND\n" > "$scratch/single.tma"
 {
   "$tokenize" --format json "$examples/doorbell.tm1"
   "$tokenize" --format json "$scratch/first.tma" || true
@@ -69,6 +72,8 @@ printf "DO WHILE B0 < 5\n" > "$scratch/second.tma"
   "$tokenize" --format json "$scratch/missing.tm2" || true
   "$tokenize" --format json --explain 109
   "$tokenize" --format json --version
+  "$tokenize" --format json --object-code "$scratch/single.obj" "$scratch/single.tma"
+  "$tokenize" --format json --object-code "$scratch/none/single.obj" "$scratch/single.tma" || true
 } > "$scratch/fields.json" 2> /dev/null
 check_fields zirko-tokenize.1 "$scratch/fields.json"
 render "$man_dir/zirko-ports.1" > "$scratch/zirko-ports.1.txt"

@@ -127,6 +127,26 @@ TEST(ResultLineTest, LongMessagesAreCutToTheLineBuffer) {
   EXPECT_EQ(QString::fromUtf8(wide.mid(5, wide.size() - 8)), QString(338, QChar(0x20AC)));
 }
 
+// A program may end replies on other numbers and allow longer lines; the writer uses its rule.
+bool EndsUnlessProgress(std::int32_t number) { return number != 112; }
+
+TEST(ResultLineTest, AProgramsOwnRuleDecidesEotAndLength) {
+  const TResultLineRule rule{&EndsUnlessProgress, 2048};
+  EXPECT_EQ(ResultLine(TResultTag::Information, u"112-SLOT=0 PROGRESS=50%", rule),
+            "\x01INF:112-SLOT=0 PROGRESS=50%\r\n");
+  EXPECT_EQ(ResultLine(TResultTag::Event, u"552-x", rule), "\x01" "EVT:552-x\r\n\x04");
+  EXPECT_EQ(ResultLine(TResultTag::Error, QString(3000, 'x'), rule).size(), 2048);
+
+  Pipe pipe;
+  TResultWriter writer(pipe.fds[1], kInvalidHandle);
+  writer.SetLineRule(rule);
+  writer.WriteResultLine(TResultTag::Event, u"044-Download successful!");
+  writer.WriteResultLine(TResultTag::Information, QString("112-") + QString(1500, 'p'));
+  const QByteArray written = ReadAvailable(pipe.fds[0]);
+  EXPECT_TRUE(written.startsWith("\x01" "EVT:044-Download successful!\r\n\x04\x01INF:112-"));
+  EXPECT_EQ(written.size(), 32 + 1 + 4 + 1504 + 2);  // the long line whole
+}
+
 TEST(ResultLineTest, ErrorBoxDropsANonzeroNumber) {
   const struct {
     const char* message;

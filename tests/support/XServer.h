@@ -3,6 +3,7 @@
 // a window; it ends with the object.
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <csignal>
 #include <fcntl.h>
@@ -62,6 +63,25 @@ class TXServer {
 
   pid_t m_pid = -1;
   QByteArray m_display;
+};
+
+// No display for the programs started meanwhile; the test's own comes back afterwards (a
+// test that wants one of its own sets DISPLAY after this).
+class TNoDisplay {
+ public:
+  TNoDisplay() : m_display(qgetenv("DISPLAY")), m_wayland(qgetenv("WAYLAND_DISPLAY")) {
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+  }
+  ~TNoDisplay() {
+    if (!m_display.isEmpty()) qputenv("DISPLAY", m_display);
+    if (!m_wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", m_wayland);
+  }
+
+ private:
+  const QByteArray m_display;
+  const QByteArray m_wayland;
 };
 
 }  // namespace test

@@ -43,7 +43,7 @@ constexpr int kLegendSwatch = 12;     // pixels
 constexpr int kLegendPitch = 16;
 constexpr int kLegendTextWidth = 92;
 
-QColor ColourOf(TRgb rgb) { return QColor(rgb.R, rgb.G, rgb.B); }
+QColor ColourOf(TMapRgb rgb) { return QColor(rgb.R, rgb.G, rgb.B); }
 
 QColor KindColour(TByteKind kind, const QPalette& palette) {
   return kind == TByteKind::Free ? palette.color(QPalette::Button)

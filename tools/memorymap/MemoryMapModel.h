@@ -55,21 +55,21 @@ enum class TRamColour : std::uint8_t {
   Unused = 0, Pins, Word, Byte, Nibble, Bit, Gosub, Conflict,
 };
 
-struct TRgb {
+struct TMapRgb {
   std::uint8_t R, G, B;
 };
 // By TByteKind; Free is drawn in the button face colour instead.
-inline constexpr TRgb kByteKindColours[] = {{0, 0, 0}, {0, 128, 128}, {102, 204, 204},
+inline constexpr TMapRgb kByteKindColours[] = {{0, 0, 0}, {0, 128, 128}, {102, 204, 204},
                                             {102, 153, 204}};
 inline constexpr const char* kByteKindLegends[] = {"", "- Undef. Data", "- Def. Data",
                                                    "- Program"};
 // By TRamColour.
-inline constexpr TRgb kRamColours[] = {{192, 192, 192}, {128, 0, 0},   {102, 102, 153},
+inline constexpr TMapRgb kRamColours[] = {{192, 192, 192}, {128, 0, 0},   {102, 102, 153},
                                        {51, 153, 51},   {0, 128, 156}, {153, 102, 153},
                                        {255, 255, 0},   {254, 255, 0}};
 inline constexpr const char* kRamLegends[] = {"- Unused", "- I/O Pins", "- Word",  "- Byte",
                                               "- Nibble", "- Bit",      "- GOSUB", ""};
-inline constexpr TRgb kOverviewFrameColour = {204, 0, 0};
+inline constexpr TMapRgb kOverviewFrameColour = {204, 0, 0};
 inline constexpr const char* kGosubConflictText =
     "Use of B12, B13, or W6 conflicts with the GOSUB return stack.  Do not use B12, B13, or W6 "
     "with programs that require the GOSUB instruction.";

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -259,6 +260,10 @@ TEST_F(ZirkoTokenize, UsageAndInputErrors) {
       {"--explain", "109", "x.tm2"},
       {"-Wno-such-warning", "x.tm2"},
       {"--color=sometimes", "x.tm2"},
+      {"--executable", "x", "x.tma"},
+      {"--object-code", "x.obj", "--single", "x.tma"},
+      {"--object-code", "x.obj", "--loader", "Zirkow", "x.tma"},
+      {"--object-code", "x.obj", "--company", std::string(51, 'c'), "x.tma"},
   };
   for (const auto& args : usage) {
     const TRunResult run = Run(args);
@@ -297,6 +302,56 @@ TEST_F(ZirkoTokenize, JsonForEveryOutcome) {
     EXPECT_NE(json["error_text"].get<std::string>().find(c.Reason), std::string::npos)
         << json["error_text"];
   }
+}
+
+// --object-code writes the compiled project's record with the texts given (the standard ones
+// otherwise) and, with --executable, the loader with the record appended; nothing is written
+// when the project does not compile, and a failed write is a file error.
+TEST_F(ZirkoTokenize, ObjectCodeOfAProject) {
+  const mode_t umask = ::umask(022);
+  Write("first.tma", "'{$ZIRKO TM2A, second}\r\nHIGH 1\r\nEND\r\n");
+  Write("second.tma", "LOW 2\r\nEND\r\n");
+  const std::string loader = Write("loader", std::string("\x7f" "ELF", 4) + "a loader");
+  const TRunResult run =
+      Run({"--object-code", "p.obj", "--executable", "p", "--loader", "loader", "--company",
+           "Acme", "--message", "Line one\nLine two", "--hide-slots", "--format", "json",
+           "first.tma"});
+  ASSERT_EQ(run.Exit, 0) << run.Out << run.Err;
+  const std::string record = ::test::TTempFolder::Read(m_dir + "/p.obj");
+  ASSERT_EQ(record.size(), 19400u);
+  EXPECT_EQ(record.substr(26, 5), "\x04" "Acme");
+  EXPECT_EQ(record.substr(77, 15), "\x0e" "BASIC Zirko 2A");
+  EXPECT_EQ(record.substr(128, 6), "\x05" "first");
+  EXPECT_EQ(record.substr(187, 19), "\x12" "Line one\r\nLine two");
+  EXPECT_EQ(record[940], 1) << "slots hidden";
+  EXPECT_EQ(record[941], 2) << "both programs";
+  EXPECT_EQ(record[942], 0);
+  EXPECT_EQ(record[942 + 2307], 1);
+  const nlohmann::json json = Json(run)["object_code"];
+  EXPECT_EQ(json["slots"], nlohmann::json({0, 1}));
+  EXPECT_EQ(json["checksum"], static_cast<unsigned char>(record[19398]) +
+                                  256 * static_cast<unsigned char>(record[19399]));
+  EXPECT_EQ(json["executable"], "p");
+  EXPECT_EQ(::test::TTempFolder::Read(m_dir + "/p"), ::test::TTempFolder::Read(loader) + record);
+  struct stat info{};
+  ASSERT_EQ(::stat((m_dir + "/p").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+
+  const TRunResult standard = Run({"--object-code", "s.obj", "first.tma"});
+  EXPECT_EQ(standard.Exit, 0);
+  EXPECT_NE(standard.Out.find("s.obj: BASIC Zirko 2A, slots 0, 1, 19400 bytes, checksum "),
+            std::string::npos)
+      << standard.Out;
+  EXPECT_EQ(::test::TTempFolder::Read(m_dir + "/s.obj").substr(26, 14), "\x0d" "Korvane, Inc.");
+
+  const TRunResult unwritable = Run({"--object-code", "no/folder/u.obj", "first.tma"});
+  EXPECT_EQ(unwritable.Exit, 2);
+  EXPECT_NE(unwritable.Err.find("Cannot save file 'no/folder/u.obj'."), std::string::npos)
+      << unwritable.Err;
+  Write("second.tma", "GOTO nowhere\r\n");
+  EXPECT_EQ(Run({"--object-code", "b.obj", "first.tma"}).Exit, 1);
+  EXPECT_EQ(::access((m_dir + "/b.obj").c_str(), F_OK), -1) << "nothing written";
+  ::umask(umask);
 }
 
 TEST_F(ZirkoTokenize, ReservedWords) {

@@ -1,6 +1,8 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/HelpText.h"
 
+#include "CommandLineMessages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,12 +40,8 @@ const std::array<QString, 14> kCheckMessages = {
     "Inter-Process Communication Pipe Mode.",
 };
 
-QString Duplicate(const QString& item) {
-  return "002-Duplicate or Conflicting command-line switch: '" + item +
-         "'.\r\nThis switch either:\r\n1) appears more than once, or\r\n"
-         "2) is not allowed in combination with the switches appearing before it.";
-}
-QString Invalid(const QString& item) { return "001-Invalid command-line switch: '" + item + "'."; }
+const auto Duplicate = test::DuplicateSwitch;
+const auto Invalid = test::InvalidSwitch;
 QString NotFound(const QString& name) { return "051-File not found: '" + name + "'."; }
 
 // A program folder holding prog.tm2 and the master EditorConsole.exe, and a separate current

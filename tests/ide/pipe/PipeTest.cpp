@@ -1,6 +1,7 @@
 #include "TestCoreApplication.h"
 #include "TestPipe.h"
-#include "pipe/EditorPipeMode.h"
+#include "cmdline/CommandLine.h"
+#include "pipe/PipeMode.h"
 #include "pipe/PipeIo.h"
 #include "pipe/PipeMaster.h"
 #include "pipe/ReceivePipedCommands.h"
@@ -252,7 +253,7 @@ class EditorPipe : public PipeMaster {
     TResultWriter writer(kInvalidHandle, kInvalidHandle);
     pid_t master = -1;
     {
-      TEditorPipeMode pipeMode(writer, m_state, m_context);
+      TPipeMode pipeMode(writer, m_state, m_context, kEditorCommandLine);
       pipeMode.Start();
       master = pipeMode.Master();
       EXPECT_TRUE(m_state.PipeMode);
@@ -310,7 +311,7 @@ TEST_F(EditorPipe, ClosedPipeEndsPipeMode) {
 TEST_F(EditorPipe, MasterThatCannotStartIs007) {
   m_state.FileName = m_folder.filePath("prog.tm2");
   TResultWriter writer(kInvalidHandle, kInvalidHandle);
-  TEditorPipeMode pipeMode(writer, m_state, m_context);
+  TPipeMode pipeMode(writer, m_state, m_context, kEditorCommandLine);
   try {
     pipeMode.Start();
     FAIL() << "started";

@@ -4,6 +4,8 @@
 
 #include "WindowFixture.h"
 
+#include "objcodeform/GenerateObjectCodeForm.h"
+#include "ui/DisplayPlatform.h"
 #include "window/SaveAsDialog.h"
 #include "window/WindowRules.h"
 
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -142,7 +145,7 @@ const char* const kToolbarOrder[] = {
 
 // Items of parts that come later, and the help files a test folder lacks.
 const char* const kDisabledAtStart[] = {
-    "GenerateObjectCode1", "Explore1", "Undo1", "Redo1", "Save1", "Preferences1",
+    "Explore1", "Undo1", "Redo1", "Save1", "Preferences1",
     "BASICZirkoHelpItem", "BASICZirkoManualItem", "GettingStartedGuideItem", "ReadmeItem",
     "OpenFrom1", "SaveTo1"};
 const char* const kHiddenAtStart[] = {"PortDiagnostics1", "DebugTerminal1", "DebugTerminal2",
@@ -537,6 +540,31 @@ TEST_F(MainFormTest, MemoryMapOpensAtTheActivePagesProgram) {
   QTest::keyClick(&View(), Qt::Key_F8);
   EXPECT_EQ(programs, 2);
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Generate Object Code compiles the project and opens its window over every program, named
+// by program 0's file, whichever page is active.
+TEST_F(MainFormTest, GenerateObjectCodeOpensOverTheCompiledProject) {
+  const QString main = Write("main.tma", "'{$ZIRKO TM2A, member}\r\nHIGH 1\r\nEND\r\n");
+  Write("member.tma", "'{$ZIRKO TM2A}\r\nLOW 2\r\nEND\r\n");
+  ASSERT_TRUE(Open(main));
+  Pages().Activate(1);
+  QStringList captions;
+  QString firmware;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TGenerateObjectCodeForm*>(QApplication::activeModalWidget());
+    if (form == nullptr) return;
+    for (int i = 0; i < form->SlotCheckList()->count(); ++i)
+      captions << form->SlotCheckList()->item(i)->text();
+    firmware = form->Firmware()->text();
+    form->reject();
+  });
+  SetDialogsUnattended(false);
+  Action(A::GenerateObjectCode)->trigger();
+  SetDialogsUnattended(std::nullopt);
+  EXPECT_EQ(captions, (QStringList{"0: main", "1: member"}));
+  EXPECT_EQ(firmware, "main");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -86,19 +86,28 @@ TEST_F(WholeFile, LinksLeadToTheFileTheyNameAndStayLinks) {
   const std::string plain = m_folder.Write("plain.ini", "old");
   ::chmod(plain.c_str(), 0600);
 
+  const std::string program = m_folder.Write("program", "old");
+  ::chmod(program.c_str(), 0700);
+
+  // A new file gets the mode asked for, less the umask; an existing one keeps its own, and
+  // an executable written over it may be run by whoever may read it.
   const struct {
     const char* Written;
     const char* Holder;  // the file that holds the new content
+    TNewFileMode NewMode;
     mode_t Mode;
   } cases[] = {
-      {"Zirko.ini", "kept.ini", 0640},
-      {"dangling.ini", "later/new.ini", 0644},
-      {"plain.ini", "plain.ini", 0600},
-      {"made.ini", "made.ini", 0644},
+      {"Zirko.ini", "kept.ini", TNewFileMode::Data, 0640},
+      {"dangling.ini", "later/new.ini", TNewFileMode::Data, 0644},
+      {"plain.ini", "plain.ini", TNewFileMode::Executable, 0700},
+      {"made.ini", "made.ini", TNewFileMode::Data, 0644},
+      {"made-program", "made-program", TNewFileMode::Executable, 0755},
+      {"program", "program", TNewFileMode::Data, 0700},
   };
   const mode_t umask = ::umask(022);
   for (const auto& c : cases) {
-    const TReplaceResult replaced = ReplaceFile(Path(c.Written), std::string("new\0content", 11));
+    const TReplaceResult replaced =
+        ReplaceFile(Path(c.Written), std::string("new\0content", 11), c.NewMode);
     EXPECT_TRUE(replaced.Written) << c.Written << ": " << replaced.Reason;
     EXPECT_EQ(test::TTempFolder::Read(Path(c.Holder)), std::string("new\0content", 11))
         << c.Written;
