@@ -2,7 +2,8 @@
 // reports free, so parallel runs on the machine never share one), driven by key strokes: it
 // starts with a project, downloads both programs into a simulated TM2A on F9 (once, however
 // often F9 is pressed meanwhile), opens debug terminal 1 for the DEBUG program, saves typed
-// reserved words in upper case, is ready again after the module vanishes mid-download, and
+// reserved words in upper case, is ready again after the module vanishes mid-download,
+// takes the files of later starts over (one window for five files opened at once), and
 // reports ports an earlier run left open. Every wait is for a condition: a window, a result
 // line, a file's bytes.
 
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,7 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -237,6 +241,52 @@ TEST_F(WindowEndToEndTest, ASecondStartHandsItsFileToTheRunningEditor) {
       kStartLimitMs))
       << Xdotool({"getwindowname", m_window}).toStdString();
   EXPECT_EQ(Xdotool({"search", "--onlyvisible", "--name", "^BASIC Zirko - "}), m_window);
+}
+
+// A file manager opening five files with no editor running starts five editors at once: one
+// shows the window, the others hand their files to it and end. Exit stores the five as the
+// recent files.
+TEST_F(WindowEndToEndTest, FiveFilesOpenedAtOnceShareOneWindow) {
+  TSimPorts ports;
+  ports.Publish();
+  std::vector<std::unique_ptr<QProcess>> starts;
+  QStringList files;
+  for (int i = 1; i <= 5; ++i) {
+    files << m_dir.Write(QStringLiteral("files/f%1.tm2").arg(i), "'{$ZIRKO TM2}\r\nEND\r\n");
+    starts.push_back(std::make_unique<QProcess>());
+    starts.back()->setProcessEnvironment(Environment());
+    starts.back()->setWorkingDirectory(m_dir.FilePath("files"));
+    starts.back()->start(ZIRKO_TEST_ZIRKOW, {QFileInfo(files.back()).fileName()});
+  }
+  const auto ended = [&] {
+    return std::count_if(starts.begin(), starts.end(), [](const auto& start) {
+      return start->state() == QProcess::NotRunning;
+    });
+  };
+  ASSERT_TRUE(test::WaitUntil([&] { return ended() == 4; }, kStartLimitMs)) << ended();
+  for (auto& start : starts) {
+    if (start->state() != QProcess::NotRunning) {
+      m_zirkow = std::move(start);
+      continue;
+    }
+    EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+  }
+  ASSERT_TRUE(test::WaitUntil([] { return !Window("^BASIC Zirko - ").isEmpty(); },
+                              kStartLimitMs));
+  m_window = Window("^BASIC Zirko - ");
+  EXPECT_EQ(Xdotool({"search", "--onlyvisible", "--name", "^BASIC Zirko - "}), m_window);
+
+  Xdotool({"windowfocus", "--sync", m_window});
+  Keys({"alt+f", "x"});
+  ASSERT_TRUE(test::WaitUntil([] { return !Window("^Confirm Exit$").isEmpty(); },
+                              kStartLimitMs));
+  Xdotool({"windowfocus", "--sync", Window("^Confirm Exit$")});
+  Keys({"Return"});
+  ASSERT_TRUE(m_zirkow->waitForFinished(kStartLimitMs));
+  const QByteArray settings = Read("config/KorvaneInc/Zirko.ini");
+  for (const QString& file : files)
+    EXPECT_TRUE(settings.contains("=" + file.toUtf8() + "\n")) << file.toStdString();
 }
 
 // A port an earlier run left open is reported once the window is up, and its marker goes.
