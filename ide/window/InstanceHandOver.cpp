@@ -5,6 +5,7 @@
 #include "files/FileNames.h"
 #include "settings/ProductVersion.h"
 #include "settings/Settings.h"
+#include "x11/LaunchActivation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -108,6 +109,10 @@ void BringToFront(QWidget& window, const QString& activationToken) {
   window.show();
   window.raise();
   window.activateWindow();
+  // Qt asks at the time of this process's last event, which focus stealing prevention
+  // refuses when the user worked elsewhere since; the launch's own time is later.
+  if (window.windowHandle() != nullptr)
+    ActivateForLaunch(*window.windowHandle(), activationToken.toStdString());
   QTimer::singleShot(kActivationCheckMs, &window, [&window] {
     if (!window.isActiveWindow()) QApplication::alert(&window);
   });

@@ -50,7 +50,7 @@ class TInstanceHandOver : public QObject {
   QTimer m_idleCheck;
 };
 
-// Shows the window un-minimized and asks the desktop to raise and activate it (on Wayland
-// with the activation token of the start that asked); when the desktop declines, the window
-// asks for attention instead.
+// Shows the window un-minimized and asks the desktop to raise and activate it with the
+// activation token of the start that asked (on X11 its startup id, whose launch feedback
+// ends here); when the desktop declines, the window asks for attention instead.
 void BringToFront(QWidget& window, const QString& activationToken);

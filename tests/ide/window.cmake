@@ -35,7 +35,7 @@ if(NOT ZIRKO_CORE_ONLY)
   if(ZIRKO_XVFB AND ZIRKO_XDOTOOL)
     zirko_add_test(NAME test_window_end_to_end
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/window/WindowEndToEndTest.cpp
-      LIBS zirko_test_comm nlohmann_json::nlohmann_json Qt6::Core)
+      LIBS zirko_test_comm nlohmann_json::nlohmann_json Qt6::Core PkgConfig::XCB)
     target_compile_definitions(test_window_end_to_end PRIVATE
       ZIRKO_TEST_ZIRKOW="$<TARGET_FILE:Zirkow>"
       ZIRKO_TEST_TOKENIZE="$<TARGET_FILE:zirko-tokenize>")

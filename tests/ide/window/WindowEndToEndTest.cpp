@@ -22,7 +22,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -51,6 +55,72 @@ std::string TokenizerPackets(const QString& program) {
     for (const auto& packet : result["packets"]) packets += packet.get<std::string>();
   return packets;
 }
+
+// What a window manager and a launcher's feedback see on the root window: activation
+// requests and startup notification messages (put together from their pieces).
+class TRootListener {
+ public:
+  struct TActivation {
+    xcb_window_t Window;
+    std::uint32_t Source;
+    std::uint32_t Time;
+  };
+
+  TRootListener() : m_connection(xcb_connect(nullptr, nullptr)) {
+    if (Failed()) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
+    m_activeWindow = Atom("_NET_ACTIVE_WINDOW");
+    m_startupBegin = Atom("_NET_STARTUP_INFO_BEGIN");
+    m_startupMore = Atom("_NET_STARTUP_INFO");
+  }
+  ~TRootListener() { xcb_disconnect(m_connection); }
+  bool Failed() const { return xcb_connection_has_error(m_connection) != 0; }
+
+  // Takes the events that came so far.
+  void Read() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+      if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE)
+        Take(*reinterpret_cast<const xcb_client_message_event_t*>(event));
+      std::free(event);
+    }
+  }
+
+  std::vector<TActivation> Activations;
+  std::vector<std::string> StartupMessages;
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection,
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+  void Take(const xcb_client_message_event_t& message) {
+    if (message.type == m_activeWindow) {
+      Activations.push_back(
+          {message.window, message.data.data32[0], message.data.data32[1]});
+      return;
+    }
+    if (message.type == m_startupBegin) m_pieces.clear();
+    if (message.type != m_startupBegin && message.type != m_startupMore) return;
+    const char* bytes = reinterpret_cast<const char*>(message.data.data8);
+    const std::size_t length = strnlen(bytes, sizeof message.data.data8);
+    m_pieces.append(bytes, length);
+    if (length < sizeof message.data.data8) StartupMessages.push_back(m_pieces);
+  }
+
+  xcb_connection_t* m_connection;
+  xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
+  xcb_atom_t m_startupBegin = XCB_ATOM_NONE;
+  xcb_atom_t m_startupMore = XCB_ATOM_NONE;
+  std::string m_pieces;
+};
 
 class WindowEndToEndTest : public ::testing::Test {
  protected:
@@ -220,15 +290,20 @@ TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
 }
 
 // Opening a file from the file manager while the editor runs: the second start (a relative
-// name, from another folder) hands the file over and ends without a window of its own.
+// name, from another folder) hands the file over and ends without a window of its own. The
+// running editor asks to be activated at the launch's time and ends the launch feedback.
 TEST_F(WindowEndToEndTest, ASecondStartHandsItsFileToTheRunningEditor) {
   TSimPorts ports;
   ports.Publish();
   ASSERT_NO_FATAL_FAILURE(Start(m_dir.Write("a.tm2", "'{$ZIRKO TM2}\r\nEND\r\n")));
   const QString handed = m_dir.Write("elsewhere/b.tm2", "'{$ZIRKO TM2}\r\nHIGH 1\r\n");
+  TRootListener desktop;
+  ASSERT_FALSE(desktop.Failed());
+  QProcessEnvironment launched = Environment();
+  launched.insert("DESKTOP_STARTUP_ID", "files-42-test-Zirkow_TIME4242");
   QProcess second;
   for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-    second.setProcessEnvironment(Environment());
+    second.setProcessEnvironment(launched);
     second.setWorkingDirectory(m_dir.FilePath("elsewhere"));
     second.start(ZIRKO_TEST_ZIRKOW, {"b.tm2"});
     ASSERT_TRUE(second.waitForFinished(kStartLimitMs)) << "the second start ran on";
@@ -241,6 +316,16 @@ TEST_F(WindowEndToEndTest, ASecondStartHandsItsFileToTheRunningEditor) {
       kStartLimitMs))
       << Xdotool({"getwindowname", m_window}).toStdString();
   EXPECT_EQ(Xdotool({"search", "--onlyvisible", "--name", "^BASIC Zirko - "}), m_window);
+  EXPECT_TRUE(test::WaitUntil([&] {
+    desktop.Read();
+    return !desktop.StartupMessages.empty();
+  }));
+  EXPECT_EQ(desktop.StartupMessages, std::vector<std::string>{
+                                         "remove: ID=files-42-test-Zirkow_TIME4242"});
+  ASSERT_EQ(desktop.Activations.size(), 1u);
+  EXPECT_EQ(desktop.Activations[0].Window, m_window.toUInt());
+  EXPECT_EQ(desktop.Activations[0].Source, 1u);
+  EXPECT_EQ(desktop.Activations[0].Time, 4242u);
 }
 
 // A file manager opening five files with no editor running starts five editors at once: one
