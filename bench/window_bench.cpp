@@ -1,11 +1,14 @@
 // The main window (offscreen): the real Zirkow from its start to the first paint of its
-// editor view, a keystroke's way to the repaint on a 64 KB page with the lexer, and memory
+// editor view, alone and beside a running editor, with the single-instance check's share; a
+// keystroke's way to the repaint on a 64 KB page with the lexer, and memory
 // with sixteen such pages, highlighted and split.
 
 #include <benchmark/benchmark.h>
 
 #include "EditorBenchSupport.h"
 #include "editor/EditorView.h"
+#include "instance/InstanceMessages.h"
+#include "settings/ProductVersion.h"
 #include "settings/Settings.h"
 #include "window/MainForm.h"
 
@@ -13,11 +16,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,36 +64,100 @@ struct TWindowFixture {
   }
 };
 
-// Spawn to the first paint of the editor view, as Zirkow reports it (ZIRKO_STARTUP_PROBE);
-// its own count from the start of the process is a counter.
-void BM_StartToFirstPaint(benchmark::State& state) {
-  QTemporaryDir folder;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("HOME", folder.path());
-  environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
-  environment.insert("XDG_DATA_HOME", folder.filePath("data"));
-  environment.insert("ZIRKO_PORTMAP", folder.filePath("ports.txt"));
-  environment.insert("ZIRKO_STARTUP_PROBE", "1");
-  QFile(folder.filePath("ports.txt")).open(QIODevice::WriteOnly);
-  std::vector<double> inProcess;
-  for (auto _ : state) {
+// Zirkow started over settings and a runtime folder of its own, so no editor of the user's is
+// found, with ZIRKO_STARTUP_PROBE: it ends at its first paint.
+struct TProbedStarts {
+  QTemporaryDir Folder;
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+
+  TProbedStarts() {
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Environment.insert("HOME", Folder.path());
+    Environment.insert("XDG_CONFIG_HOME", Folder.filePath("config"));
+    Environment.insert("XDG_DATA_HOME", Folder.filePath("data"));
+    Environment.insert("XDG_RUNTIME_DIR", Folder.path());
+    Environment.insert("ZIRKO_PORTMAP", Folder.filePath("ports.txt"));
+    QFile(Folder.filePath("ports.txt")).open(QIODevice::WriteOnly);
+  }
+
+  // An editor that runs until the benchmark ends, answering later starts; they open their
+  // own windows beside it (SingleInstanceOnly off).
+  std::unique_ptr<QProcess> StartRunningEditor() {
+    TSettings settings(Folder.filePath("config/KorvaneInc/Zirko.ini"));
+    settings.SetBoolean(TSetting::SingleInstanceOnly, false);
+    settings.Save();
+    auto running = std::make_unique<QProcess>();
+    running->setProcessEnvironment(Environment);
+    running->start(ZIRKO_BENCH_ZIRKOW, {QStringLiteral(ZIRKO_SOURCE_DIR "/examples/lamps.tma")});
+    const QString socket = QDir(Folder.filePath("zirko-editor"))
+                               .filePath(QString::fromStdString(ServerName(
+                                   kProductVersion, DisplayKey("offscreen", "", ""))));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(socket) && waited.elapsed() < kProbeLimitMs) QTest::qWait(20);
+    return running;
+  }
+
+  // The start's own milliseconds from the process start to the first paint, and to the end
+  // of the single-instance check.
+  std::pair<double, double> StartOnce() {
+    QProcessEnvironment environment = Environment;
+    environment.insert("ZIRKO_STARTUP_PROBE", "1");
     QProcess zirkow;
     zirkow.setProcessEnvironment(environment);
+    zirkow.start(ZIRKO_BENCH_ZIRKOW, {QStringLiteral(ZIRKO_SOURCE_DIR "/examples/lamps.tma")});
+    zirkow.waitForFinished(kProbeLimitMs);
+    double painted = 0;
+    double checkMs = 0;
+    // "first-paint-ms=N", then "start-ms: window entered E, checked C, ..."
+    for (const QByteArray& line : zirkow.readAllStandardOutput().split('\n')) {
+      if (line.startsWith("first-paint-ms=")) painted = line.mid(line.indexOf('=') + 1).toDouble();
+      if (!line.startsWith("start-ms:")) continue;
+      const QList<QByteArray> steps = line.mid(line.indexOf(':') + 1).split(',');
+      checkMs = steps.value(1).trimmed().split(' ').last().toDouble() -
+                steps.value(0).trimmed().split(' ').last().toDouble();
+    }
+    return {painted, checkMs};
+  }
+};
+
+// Spawn to the first paint of the editor view, as Zirkow reports it; its own count from the
+// start of the process and the single-instance check's share of it are counters.
+void TimeStartsToFirstPaint(benchmark::State& state, TProbedStarts& starts) {
+  std::vector<double> inProcess;
+  std::vector<double> check;
+  for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    zirkow.start(ZIRKO_BENCH_ZIRKOW, {QStringLiteral(ZIRKO_SOURCE_DIR "/examples/lamps.tma")});
-    QByteArray line;
-    while (!line.startsWith("first-paint-ms=") && zirkow.waitForReadyRead(kProbeLimitMs))
-      while (zirkow.canReadLine() && !line.startsWith("first-paint-ms="))
-        line = zirkow.readLine().trimmed();
+    const auto [painted, checkMs] = starts.StartOnce();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    inProcess.push_back(line.mid(line.indexOf('=') + 1).toDouble());
-    zirkow.waitForFinished(kProbeLimitMs);
+    inProcess.push_back(painted);
+    check.push_back(checkMs);
   }
   state.counters["in_process_p50_ms"] = bench::Percentile(inProcess, 0.5);
+  state.counters["instance_check_p50_ms"] = bench::Percentile(check, 0.5);
+}
+
+// The sole editor: the check finds no socket and starts answering.
+void BM_StartToFirstPaint(benchmark::State& state) {
+  TProbedStarts starts;
+  TimeStartsToFirstPaint(state, starts);
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Beside a running editor: the check meets it, and the start goes on with its own window.
+void BM_StartToFirstPaintBesideARunningEditor(benchmark::State& state) {
+  TProbedStarts starts;
+  const std::unique_ptr<QProcess> running = starts.StartRunningEditor();
+  TimeStartsToFirstPaint(state, starts);
+  state.counters["running_editor_alive"] = running->state() == QProcess::Running;
+  running->kill();
+  running->waitForFinished(kProbeLimitMs);
+}
+BENCHMARK(BM_StartToFirstPaintBesideARunningEditor)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // Letters and backspaces typed at lines on screen of a 64 KB TM2 page with the lexer and
 // automatic case on, each timed to the end of the view's synchronous repaint.

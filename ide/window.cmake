@@ -4,6 +4,7 @@ if(NOT ZIRKO_CORE_ONLY)
   add_library(zirko_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/window/ActionTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/EditorWindowStart.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/InstanceHandOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormExplorer.cpp
@@ -17,6 +18,6 @@ if(NOT ZIRKO_CORE_ONLY)
   zirko_export_folder(zirko_window ${CMAKE_CURRENT_LIST_DIR}/window)
   target_link_libraries(zirko_window PUBLIC zirko_app_forms zirko_cmdline zirko_editorview zirko_highlight
     zirko_explorer zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
-    zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform zirko_preferencesform Qt6::Widgets
-    Qt6::PrintSupport)
+    zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform zirko_preferencesform zirko_instance
+    zirko_x11 Qt6::Widgets Qt6::PrintSupport)
 endif()

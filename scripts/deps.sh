@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang ccache libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev qt6-base-dev libqscintilla2-qt6-dev libudev-dev
+          nlohmann-json3-dev qt6-base-dev libqscintilla2-qt6-dev libudev-dev libxcb1-dev
           libclang-rt-14-dev xvfb xauth python3)
 # The window's end-to-end tests drive it with key strokes on a private X server.
 packages+=(xdotool fonts-dejavu-core)

@@ -1,5 +1,6 @@
 #include "EditorWindowStart.h"
 
+#include "InstanceHandOver.h"
 #include "MainForm.h"
 
 #include "about/AboutForm.h"
@@ -58,17 +59,17 @@ long long MillisecondsSinceStart() {
 // The times from the process start to each step of the start, the first paint last.
 struct TStartTimes {
   long long Entered = 0;  // the application, settings and command line are ready
+  long long Checked = 0;  // no running editor took this start over
   long long Built = 0;    // the window, the shell with its port discovery, the start file
   long long Shown = 0;
 };
 
 void ProbeFirstPaint(const TStartTimes& times) {
   const long long painted = MillisecondsSinceStart();
-  std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, built %lld, shown %lld, "
-              "painted %lld\n",
-              painted, times.Entered, times.Built, times.Shown, painted);
+  std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, checked %lld, built %lld, "
+              "shown %lld, painted %lld\n",
+              painted, times.Entered, times.Checked, times.Built, times.Shown, painted);
   std::fflush(stdout);
-  QCoreApplication::exit(0);
 }
 
 }  // namespace
@@ -79,30 +80,37 @@ int RunEditorWindow(TSettings& settings, const TRunState& state,
   times.Entered = MillisecondsSinceStart();
   if (!WindowsCanShow()) return ReportNoDisplay();
   QGuiApplication::setDesktopFileName(kDesktopFileName);
-  // The single-instance check goes here: a running editor that takes the file over ends
-  // this start.
+  TSingleInstance instance(InstanceSetupOf(settings, state));
+  if (const std::optional<int> exitCode = HandOverToRunningEditor(instance, state))
+    return *exitCode;
+  times.Checked = MillisecondsSinceStart();
   std::unique_ptr<TAboutForm> splash = ShowSplash();
   TMainForm form(settings, programDirectory);
   if (!state.ForcedPort.isEmpty()) form.Core().SetForcedPort(state.ForcedPort);
-  if (!state.FileName.isEmpty()) form.OpenStartFile(state.FileName);
+  if (!state.FileName.isEmpty())
+    form.OpenStartFile(state.FileName, (state.Switches & kSwitchReadOnly) != 0);
   times.Built = MillisecondsSinceStart();
   form.ShowPlaced();
   splash.reset();
   times.Shown = MillisecondsSinceStart();
+  // Later starts may ask from here on; their files wait for the questions below.
+  instance.OpenGate();
+  TInstanceHandOver handOver(form, instance);
   const bool probe = !qEnvironmentVariableIsEmpty(kStartupProbe);
   const bool withFile = !state.FileName.isEmpty();
+  const bool soleInstance = !instance.OtherInstanceSeen();
   QObject::connect(&form, &TMainForm::FirstPainted, &form,
-                   [&form, &settings, probe, withFile, times] {
-    if (probe) return ProbeFirstPaint(times);
-    if (!withFile) {
+                   [&form, &settings, probe, withFile, soleInstance, times] {
+    if (probe) ProbeFirstPaint(times);
+    if (!withFile && !probe) {
       TFileAssociations(RunningProgramPath()).Check(settings, false, [&form] {
         return AskToAssociate(&form);
       });
       if (settings.Boolean(TSetting::ShowTips)) ShowTips(settings, &form);
     }
-    // The instance gate is released here; the first instance reports the ports an earlier
-    // run left open.
-    ReportLeftoverMarkers(form, settings);
+    // Markers of another editor's open ports are not left over.
+    if (soleInstance) ReportLeftoverMarkers(form, settings);
+    if (probe) QCoreApplication::exit(0);
   });
   return QApplication::exec();
 }

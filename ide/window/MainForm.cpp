@@ -460,8 +460,11 @@ void TMainForm::StorePlacements() {
 
 // --- Start ---
 
-void TMainForm::OpenStartFile(const QString& fileName) {
-  RunFlow(false, [this, &fileName] { Core().OpenCommand(fileName); });
+void TMainForm::OpenStartFile(const QString& fileName, bool readOnly) {
+  RunFlow(false, [this, &fileName, readOnly] {
+    ApplyPendingChanges();
+    Core().OpenCommand(fileName, {}, readOnly);
+  });
 }
 
 bool TMainForm::PrintActivePage(QsciPrinter& printer) {

@@ -70,8 +70,9 @@ class TMainForm : public QMainWindow, public TFindHost, public TPreferencesHost 
 
   // Places the window by EditorPos (centred when it is on no screen) and shows it.
   void ShowPlaced();
-  // A file named on the command line: opened with its project.
-  void OpenStartFile(const QString& fileName);
+  // A file named on the command line or handed over by a later start: opened with its
+  // project, as the Open command does.
+  void OpenStartFile(const QString& fileName, bool readOnly = false);
   // Prints the active page (pending case changes made first).
   bool PrintActivePage(QsciPrinter& printer);
   // Opens the tab menu as a right click on tab `index` does.

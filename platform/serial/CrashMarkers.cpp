@@ -1,13 +1,16 @@
 #include "CrashMarkers.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +26,7 @@ struct TMarkerState {
   std::mutex Lock;
   std::string Folder;
   TMarkerDescriptionLookup Lookup;
+  std::map<std::string, int> Held;  // this process's markers, by path, with their locked file
 };
 
 TMarkerState& State() {
@@ -50,11 +54,21 @@ bool IsMarkerName(const fs::path& path) {
          extension.rfind(kMarkerPortPrefix, 0) == 0;
 }
 
+// A marker's creator holds a lock on it while its port is open, so only the marker of a run
+// that ended can be locked.
+bool HeldByARunningEditor(const fs::path& marker) {
+  const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
 std::vector<fs::path> LeftoverMarkers(const std::string& folder) {
   std::vector<fs::path> found;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (IsMarkerName(e.path())) found.push_back(e.path());
+    if (IsMarkerName(e.path()) && !HeldByARunningEditor(e.path())) found.push_back(e.path());
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -111,12 +125,21 @@ std::string CreateCrashMarker(const std::string& port) {
   const std::string path = folder + kMarkerPrefix + FileNameSafe(description) + "." + port;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return {};
-  ::close(fd);
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  std::lock_guard lock(State().Lock);
+  State().Held[path] = fd;
   return path;
 }
 
+// Removed before its lock goes, so no check finds it unlocked.
 void DeleteCrashMarker(const std::string& path) {
-  if (!path.empty()) ::unlink(path.c_str());
+  if (path.empty()) return;
+  ::unlink(path.c_str());
+  std::lock_guard lock(State().Lock);
+  if (const auto held = State().Held.find(path); held != State().Held.end()) {
+    ::close(held->second);
+    State().Held.erase(held);
+  }
 }
 
 std::optional<TLeftoverMarkerReport> CheckLeftoverMarkers() {

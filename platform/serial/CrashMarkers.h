@@ -17,8 +17,9 @@ std::string MarkerFolder();
 using TMarkerDescriptionLookup = std::function<std::string(const std::string& port)>;
 void SetMarkerDescriptionLookup(TMarkerDescriptionLookup lookup);
 
-// Creates "SerialScan_" + description + "." + port; returns its path, or "" when markers
-// are off or the file already existed (it then belongs to whoever created it).
+// Creates "SerialScan_" + description + "." + port and holds a lock on it until it is
+// deleted; returns its path, or "" when markers are off or the file already existed (it then
+// belongs to whoever created it).
 std::string CreateCrashMarker(const std::string& port);
 void DeleteCrashMarker(const std::string& path);
 
@@ -26,7 +27,8 @@ struct TLeftoverMarkerReport {
   std::string Message;
   int Port = 0;  // for the communication error dialog in its crash mode
 };
-// Finds and deletes every leftover marker; the report names the first one found.
+// Finds and deletes every leftover marker (one no running editor holds); the report names
+// the first one found.
 std::optional<TLeftoverMarkerReport> CheckLeftoverMarkers();
 
 // "over 3 days ago", "2 hours, 5 minutes ago", "1 minute ago"; "" beyond 30 days.

@@ -18,6 +18,16 @@ if(NOT ZIRKO_CORE_ONLY)
     LIBS zirko_window zirko_test_comm nlohmann_json::nlohmann_json Qt6::Test)
 endif()
 
+# Later starts of the real Zirkow against this test's main window and against a real one.
+if(NOT ZIRKO_CORE_ONLY)
+  zirko_add_test(NAME test_instance_hand_over GUI
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/window/InstanceHandOverTest.cpp
+    LIBS zirko_window Qt6::Test)
+  target_compile_definitions(test_instance_hand_over PRIVATE
+    ZIRKO_TEST_ZIRKOW="$<TARGET_FILE:Zirkow>")
+  add_dependencies(test_instance_hand_over Zirkow)
+endif()
+
 # The real Zirkow on a private X server of the test's own, driven with xdotool.
 if(NOT ZIRKO_CORE_ONLY)
   find_program(ZIRKO_XVFB Xvfb)
@@ -25,7 +35,7 @@ if(NOT ZIRKO_CORE_ONLY)
   if(ZIRKO_XVFB AND ZIRKO_XDOTOOL)
     zirko_add_test(NAME test_window_end_to_end
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/window/WindowEndToEndTest.cpp
-      LIBS zirko_test_comm nlohmann_json::nlohmann_json Qt6::Core)
+      LIBS zirko_test_comm nlohmann_json::nlohmann_json Qt6::Core PkgConfig::XCB)
     target_compile_definitions(test_window_end_to_end PRIVATE
       ZIRKO_TEST_ZIRKOW="$<TARGET_FILE:Zirkow>"
       ZIRKO_TEST_TOKENIZE="$<TARGET_FILE:zirko-tokenize>")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +61,17 @@ class CrashMarkerTest : public testing::Test {
     const timespec times[2] = {t, t};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
+  // A marker of a run that died with the port open: its process holds it no more.
+  static std::string LeftByARunThatDied(const std::string& port) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(CreateCrashMarker(port).empty() ? 1 : 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    for (const auto& e : fs::directory_iterator(MarkerFolder()))
+      if (e.path().filename().string().ends_with("." + port)) return e.path().string();
+    return {};
+  }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(MarkerFolder()))
@@ -71,10 +84,10 @@ class CrashMarkerTest : public testing::Test {
 TEST_F(CrashMarkerTest, ThreeLeftoversGiveOneMessageAndAreAllDeleted) {
   const std::string folder = temp.Path() + "/data/Korvane/Zirko Editor/ARv2.5.3/";
   ASSERT_EQ(MarkerFolder(), folder);
-  const std::string com3 = CreateCrashMarker("COM3");
+  const std::string com3 = LeftByARunThatDied("COM3");
   EXPECT_EQ(com3, folder + "SerialScan_USB Serial Port.COM3");
-  EXPECT_EQ(CreateCrashMarker("COM4"), folder + "SerialScan_Adapter A-B.COM4");
-  EXPECT_EQ(CreateCrashMarker("COM12"), folder + "SerialScan_.COM12");
+  EXPECT_EQ(LeftByARunThatDied("COM4"), folder + "SerialScan_Adapter A-B.COM4");
+  EXPECT_EQ(LeftByARunThatDied("COM12"), folder + "SerialScan_.COM12");
   EXPECT_EQ(CreateCrashMarker("COM3"), "");  // exists: someone else's
   temp.Write("data/Korvane/Zirko Editor/ARv2.5.3/SerialScan_x.LPT1", "");
   temp.Write("data/Korvane/Zirko Editor/ARv2.5.3/notes.txt", "");
@@ -91,7 +104,7 @@ TEST_F(CrashMarkerTest, ThreeLeftoversGiveOneMessageAndAreAllDeleted) {
 }
 
 TEST_F(CrashMarkerTest, OldMarkerLeavesTheParenthesesEmpty) {
-  Age(CreateCrashMarker("COM3"), days(40));
+  Age(LeftByARunThatDied("COM3"), days(40));
   const auto report = CheckLeftoverMarkers();
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->Message,
@@ -102,13 +115,29 @@ TEST_F(CrashMarkerTest, OldMarkerLeavesTheParenthesesEmpty) {
 
 // Port names may come in any case from the settings; the search for markers ignores it.
 TEST_F(CrashMarkerTest, APortNameInLowerCaseIsFoundToo) {
-  Age(CreateCrashMarker("com5"), hours(1));
+  Age(LeftByARunThatDied("com5"), hours(1));
   const auto report = CheckLeftoverMarkers();
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->Message,
             "Last session (1 hour ago) ended abruptly with a fatal serial port error on\r\n\r\n"
             "        com5:  ");
   EXPECT_EQ(report->Port, 5);
+  EXPECT_TRUE(Files().empty());
+}
+
+// Another editor's open port: its marker is no leftover while that editor runs.
+TEST_F(CrashMarkerTest, AMarkerHeldByARunningEditorIsLeftAlone) {
+  const std::string held = CreateCrashMarker("COM3");
+  ASSERT_FALSE(held.empty());
+  const std::string died = LeftByARunThatDied("COM4");
+  ASSERT_FALSE(died.empty());
+  const auto report = CheckLeftoverMarkers();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->Port, 4);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"SerialScan_USB Serial Port.COM3"}));
+  EXPECT_FALSE(CheckLeftoverMarkers().has_value());
+
+  DeleteCrashMarker(held);
   EXPECT_TRUE(Files().empty());
 }
 

@@ -2,7 +2,8 @@
 // reports free, so parallel runs on the machine never share one), driven by key strokes: it
 // starts with a project, downloads both programs into a simulated TM2A on F9 (once, however
 // often F9 is pressed meanwhile), opens debug terminal 1 for the DEBUG program, saves typed
-// reserved words in upper case, is ready again after the module vanishes mid-download, and
+// reserved words in upper case, is ready again after the module vanishes mid-download,
+// takes the files of later starts over (one window for five files opened at once), and
 // reports ports an earlier run left open. Every wait is for a condition: a window, a result
 // line, a file's bytes.
 
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,12 +22,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kStartLimitMs = 20000;  // a bound for a start on a loaded machine
 constexpr int kStartAttempts = 3;
+constexpr int kExitNoDisplay = 2;
 
 QString Xdotool(const QStringList& arguments) {
   QProcess process;
@@ -47,14 +56,82 @@ std::string TokenizerPackets(const QString& program) {
   return packets;
 }
 
+// What a window manager and a launcher's feedback see on the root window: activation
+// requests and startup notification messages (put together from their pieces).
+class TRootListener {
+ public:
+  struct TActivation {
+    xcb_window_t Window;
+    std::uint32_t Source;
+    std::uint32_t Time;
+  };
+
+  TRootListener() : m_connection(xcb_connect(nullptr, nullptr)) {
+    if (Failed()) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
+    m_activeWindow = Atom("_NET_ACTIVE_WINDOW");
+    m_startupBegin = Atom("_NET_STARTUP_INFO_BEGIN");
+    m_startupMore = Atom("_NET_STARTUP_INFO");
+  }
+  ~TRootListener() { xcb_disconnect(m_connection); }
+  bool Failed() const { return xcb_connection_has_error(m_connection) != 0; }
+
+  // Takes the events that came so far.
+  void Read() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+      if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE)
+        Take(*reinterpret_cast<const xcb_client_message_event_t*>(event));
+      std::free(event);
+    }
+  }
+
+  std::vector<TActivation> Activations;
+  std::vector<std::string> StartupMessages;
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection,
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+  void Take(const xcb_client_message_event_t& message) {
+    if (message.type == m_activeWindow) {
+      Activations.push_back(
+          {message.window, message.data.data32[0], message.data.data32[1]});
+      return;
+    }
+    if (message.type == m_startupBegin) m_pieces.clear();
+    if (message.type != m_startupBegin && message.type != m_startupMore) return;
+    const char* bytes = reinterpret_cast<const char*>(message.data.data8);
+    const std::size_t length = strnlen(bytes, sizeof message.data.data8);
+    m_pieces.append(bytes, length);
+    if (length < sizeof message.data.data8) StartupMessages.push_back(m_pieces);
+  }
+
+  xcb_connection_t* m_connection;
+  xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
+  xcb_atom_t m_startupBegin = XCB_ATOM_NONE;
+  xcb_atom_t m_startupMore = XCB_ATOM_NONE;
+  std::string m_pieces;
+};
+
 class WindowEndToEndTest : public ::testing::Test {
  protected:
-  // Xvfb writes its display number once it accepts clients.
+  // Xvfb writes its display number once it accepts clients. Without -noreset it resets
+  // whenever its last client leaves (a Zirkow that ended, an xdotool call), and refuses
+  // connections meanwhile.
   static void SetUpTestSuite() {
     EnsureQtApp();
     s_server = new QProcess;
     s_server->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten",
-                             "tcp"});
+                             "tcp", "-noreset"});
     if (!s_server->waitForStarted()) return;
     test::WaitUntil([] { return s_server->canReadLine(); }, kStartLimitMs);
     const QByteArray display = s_server->readLine().trimmed();
@@ -69,6 +146,9 @@ class WindowEndToEndTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "Xvfb did not start";
     ASSERT_FALSE(Xdotool({"getdisplaygeometry"}).isEmpty());
+    ASSERT_TRUE(QDir().mkpath(m_dir.FilePath("runtime")));
+    QFile::setPermissions(m_dir.FilePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   void TearDown() override {
     if (m_zirkow && m_zirkow->state() != QProcess::NotRunning) {
@@ -78,20 +158,27 @@ class WindowEndToEndTest : public ::testing::Test {
     }
   }
 
-  // Starts Zirkow on the file with the simulators published, its result lines in a file.
-  void Start(const QString& file) {
+  // The private server, the test's folders (the runtime folder private, as the desktop
+  // makes it) and the simulators published.
+  QProcessEnvironment Environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("XAUTHORITY");
     environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
     environment.insert("XDG_CONFIG_HOME", m_dir.FilePath("config"));
     environment.insert("XDG_DATA_HOME", m_dir.FilePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", m_dir.FilePath("runtime"));
     environment.insert("ZIRKO_PORTMAP", qEnvironmentVariable("ZIRKO_PORTMAP"));
+    return environment;
+  }
+
+  // Starts Zirkow on the file, its result lines in a file.
+  void Start(const QString& file) {
     // Now and then the private server refuses a connection (Qt then reports that no display
     // is there and Zirkow ends with 2); a second start meets it ready.
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
       m_zirkow = std::make_unique<QProcess>();
-      m_zirkow->setProcessEnvironment(environment);
+      m_zirkow->setProcessEnvironment(Environment());
       m_zirkow->setWorkingDirectory(m_dir.FolderPath());
       m_zirkow->setStandardOutputFile(m_dir.FilePath("results.txt"));
       m_zirkow->setStandardErrorFile(m_dir.FilePath("errors.txt"));
@@ -200,6 +287,91 @@ TEST_F(WindowEndToEndTest, AModuleThatVanishesLeavesTheEditorReady) {
   Xdotool({"windowfocus", "--sync", m_window});
   Keys({"F7"});
   EXPECT_TRUE(ResultsHold("551-PROGRAM=0:", 2)) << Read("results.txt").toStdString();
+}
+
+// Opening a file from the file manager while the editor runs: the second start (a relative
+// name, from another folder) hands the file over and ends without a window of its own. The
+// running editor asks to be activated at the launch's time and ends the launch feedback.
+TEST_F(WindowEndToEndTest, ASecondStartHandsItsFileToTheRunningEditor) {
+  TSimPorts ports;
+  ports.Publish();
+  ASSERT_NO_FATAL_FAILURE(Start(m_dir.Write("a.tm2", "'{$ZIRKO TM2}\r\nEND\r\n")));
+  const QString handed = m_dir.Write("elsewhere/b.tm2", "'{$ZIRKO TM2}\r\nHIGH 1\r\n");
+  TRootListener desktop;
+  ASSERT_FALSE(desktop.Failed());
+  QProcessEnvironment launched = Environment();
+  launched.insert("DESKTOP_STARTUP_ID", "files-42-test-Zirkow_TIME4242");
+  QProcess second;
+  for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+    second.setProcessEnvironment(launched);
+    second.setWorkingDirectory(m_dir.FilePath("elsewhere"));
+    second.start(ZIRKO_TEST_ZIRKOW, {"b.tm2"});
+    ASSERT_TRUE(second.waitForFinished(kStartLimitMs)) << "the second start ran on";
+    if (second.exitCode() != kExitNoDisplay) break;
+  }
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+  EXPECT_TRUE(test::WaitUntil(
+      [&] { return Xdotool({"getwindowname", m_window}) == "BASIC Zirko - " + handed; },
+      kStartLimitMs))
+      << Xdotool({"getwindowname", m_window}).toStdString();
+  EXPECT_EQ(Xdotool({"search", "--onlyvisible", "--name", "^BASIC Zirko - "}), m_window);
+  EXPECT_TRUE(test::WaitUntil([&] {
+    desktop.Read();
+    return !desktop.StartupMessages.empty();
+  }));
+  EXPECT_EQ(desktop.StartupMessages, std::vector<std::string>{
+                                         "remove: ID=files-42-test-Zirkow_TIME4242"});
+  ASSERT_EQ(desktop.Activations.size(), 1u);
+  EXPECT_EQ(desktop.Activations[0].Window, m_window.toUInt());
+  EXPECT_EQ(desktop.Activations[0].Source, 1u);
+  EXPECT_EQ(desktop.Activations[0].Time, 4242u);
+}
+
+// A file manager opening five files with no editor running starts five editors at once: one
+// shows the window, the others hand their files to it and end. Exit stores the five as the
+// recent files.
+TEST_F(WindowEndToEndTest, FiveFilesOpenedAtOnceShareOneWindow) {
+  TSimPorts ports;
+  ports.Publish();
+  std::vector<std::unique_ptr<QProcess>> starts;
+  QStringList files;
+  for (int i = 1; i <= 5; ++i) {
+    files << m_dir.Write(QStringLiteral("files/f%1.tm2").arg(i), "'{$ZIRKO TM2}\r\nEND\r\n");
+    starts.push_back(std::make_unique<QProcess>());
+    starts.back()->setProcessEnvironment(Environment());
+    starts.back()->setWorkingDirectory(m_dir.FilePath("files"));
+    starts.back()->start(ZIRKO_TEST_ZIRKOW, {QFileInfo(files.back()).fileName()});
+  }
+  const auto ended = [&] {
+    return std::count_if(starts.begin(), starts.end(), [](const auto& start) {
+      return start->state() == QProcess::NotRunning;
+    });
+  };
+  ASSERT_TRUE(test::WaitUntil([&] { return ended() == 4; }, kStartLimitMs)) << ended();
+  for (auto& start : starts) {
+    if (start->state() != QProcess::NotRunning) {
+      m_zirkow = std::move(start);
+      continue;
+    }
+    EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+  }
+  ASSERT_TRUE(test::WaitUntil([] { return !Window("^BASIC Zirko - ").isEmpty(); },
+                              kStartLimitMs));
+  m_window = Window("^BASIC Zirko - ");
+  EXPECT_EQ(Xdotool({"search", "--onlyvisible", "--name", "^BASIC Zirko - "}), m_window);
+
+  Xdotool({"windowfocus", "--sync", m_window});
+  Keys({"alt+f", "x"});
+  ASSERT_TRUE(test::WaitUntil([] { return !Window("^Confirm Exit$").isEmpty(); },
+                              kStartLimitMs));
+  Xdotool({"windowfocus", "--sync", Window("^Confirm Exit$")});
+  Keys({"Return"});
+  ASSERT_TRUE(m_zirkow->waitForFinished(kStartLimitMs));
+  const QByteArray settings = Read("config/KorvaneInc/Zirko.ini");
+  for (const QString& file : files)
+    EXPECT_TRUE(settings.contains("=" + file.toUtf8() + "\n")) << file.toStdString();
 }
 
 // A port an earlier run left open is reported once the window is up, and its marker goes.
