@@ -15,5 +15,6 @@ if(NOT ZIRKO_CORE_ONLY)
   zirko_export_folder(zirko_window ${CMAKE_CURRENT_LIST_DIR}/window)
   target_link_libraries(zirko_window PUBLIC zirko_app_forms zirko_cmdline zirko_editorview zirko_highlight
     zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
-    zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform Qt6::Widgets Qt6::PrintSupport)
+    zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform Qt6::Widgets Qt6::PrintSupport
+    PRIVATE zirko_datafiles)
 endif()

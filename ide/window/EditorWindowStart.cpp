@@ -1,13 +1,16 @@
 #include "EditorWindowStart.h"
 
 #include "MainForm.h"
+#include "WindowRules.h"
 
 #include "about/AboutForm.h"
 #include "associations/AssociationQuestion.h"
 #include "associations/Associations.h"
+#include "datafiles/DataFiles.h"
 #include "progress/CommErrorForm.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
+#include "tips/Tips.h"
 #include "tips/TipsForm.h"
 #include "ui/DisplayPlatform.h"
 
@@ -62,11 +65,15 @@ struct TStartTimes {
   long long Shown = 0;
 };
 
-void ProbeFirstPaint(const TStartTimes& times) {
+// Also names the help program and the tips file the window found (empty when none was).
+void ProbeFirstPaint(const TStartTimes& times, const QString& programDirectory) {
   const long long painted = MillisecondsSinceStart();
   std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, built %lld, shown %lld, "
               "painted %lld\n",
               painted, times.Entered, times.Built, times.Shown, painted);
+  std::printf("help=%s\ntips=%s\n",
+              qPrintable(FindHelpFile(THelpFile::Help, HelpFolders(programDirectory))),
+              qPrintable(FindDataFile(kTipsFileName)));
   std::fflush(stdout);
   QCoreApplication::exit(0);
 }
@@ -92,8 +99,8 @@ int RunEditorWindow(TSettings& settings, const TRunState& state,
   const bool probe = !qEnvironmentVariableIsEmpty(kStartupProbe);
   const bool withFile = !state.FileName.isEmpty();
   QObject::connect(&form, &TMainForm::FirstPainted, &form,
-                   [&form, &settings, probe, withFile, times] {
-    if (probe) return ProbeFirstPaint(times);
+                   [&form, &settings, probe, withFile, times, programDirectory] {
+    if (probe) return ProbeFirstPaint(times, programDirectory);
     if (!withFile) {
       TFileAssociations(RunningProgramPath()).Check(settings, false, [&form] {
         return AskToAssociate(&form);
