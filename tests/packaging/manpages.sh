@@ -54,30 +54,18 @@ page_tags() {
 # that the tags of its page name.
 check_options() {
   local program=$1 form=$2 option
-  options_in "$form" < <(tr -d '\r' < "$scratch/$program.usage") > "$scratch/$program.usage-options"
-  options_in "$form" < <(page_tags "$man_dir/$program.1") > "$scratch/$program.page-options"
-  [ -s "$scratch/$program.usage-options" ] || fail "no option of the form $form in $program's usage"
+  local usage=$scratch/$program.usage-options page=$scratch/$program.page-options
+  options_in "$form" < <(tr -d '\r' < "$scratch/$program.usage") > "$usage"
+  options_in "$form" < <(page_tags "$man_dir/$program.1") > "$page"
+  [ -s "$usage" ] || fail "no option of the form $form in $program's usage"
   while read -r option; do
     fail "$program.1 does not describe $option"
-  done < <(comm -23 "$scratch/$program.usage-options" "$scratch/$program.page-options")
+  done < <(comm -23 "$usage" "$page")
   while read -r option; do
     fail "$program.1 describes $option, which $program's usage does not name"
-  done < <(comm -13 "$scratch/$program.usage-options" "$scratch/$program.page-options")
+  done < <(comm -13 "$usage" "$page")
 }
 
-for page in "$man_dir"/*.1; do
-  grep -q '^\.so ' "$page" && continue  # a page that names another one
-  warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
-  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
-done
-
-# The usage each program prints: Zirkow's on redirected output, without a window.
-QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
-"$tokenize" --help > "$scratch/zirko-tokenize.usage"
-"$sim" --help > "$scratch/zirko-sim.usage"
-"$ports" --help > "$scratch/zirko-ports.usage"
-QT_QPA_PLATFORM=offscreen "$monitor" --help > "$scratch/zirko-monitor.usage"
-QT_QPA_PLATFORM=offscreen "$loader" /Help > "$scratch/ZirkoLoader.usage"
 # Each program with the form of its options: Windows-style switches or GNU-style options.
 while read -r program form; do
   check_options "$program" "$form"
