@@ -66,6 +66,20 @@ check_options() {
   done < <(comm -13 "$usage" "$page")
 }
 
+for page in "$man_dir"/*.1; do
+  grep -q '^\.so ' "$page" && continue  # a page that names another one
+  warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+
+# The usage each program prints: Zirkow's on redirected output, without a window.
+QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
+"$tokenize" --help > "$scratch/zirko-tokenize.usage"
+"$sim" --help > "$scratch/zirko-sim.usage"
+"$ports" --help > "$scratch/zirko-ports.usage"
+QT_QPA_PLATFORM=offscreen "$monitor" --help > "$scratch/zirko-monitor.usage"
+QT_QPA_PLATFORM=offscreen "$loader" /Help > "$scratch/ZirkoLoader.usage"
+
 # Each program with the form of its options: Windows-style switches or GNU-style options.
 while read -r program form; do
   check_options "$program" "$form"
