@@ -210,6 +210,8 @@ TEST_F(InstalledAssociationsTest, WhatThePackageAssociatesIsNotAskedFor) {
   } cases[] = {
       {"installed below /usr", false, [] {}, false},
       {"installed in the prefix", true, [] {}, false},
+      {"installed into the user's own data folder", true,
+       [&] { qputenv("XDG_DATA_HOME", prefix.toUtf8()); }, false},
       {"editor not on PATH", false, [this] { qputenv("PATH", Path("none").toUtf8()); }, true},
       {"installed entry of another version", true,
        [&] {
@@ -250,6 +252,7 @@ TEST_F(InstalledAssociationsTest, WhatThePackageAssociatesIsNotAskedFor) {
     Install(c.inPrefix ? prefix : usr);
     qputenv("XDG_DATA_DIRS", (c.inPrefix ? Path("empty") : usr).toUtf8());
     qputenv("PATH", Path("prefix/bin").toUtf8());
+    qputenv("XDG_DATA_HOME", data.toUtf8());
     c.change();
     const TFileAssociations associations(Path("prefix/bin/Zirkow"));
     EXPECT_EQ(associations.Wrong(m_settings), c.wrong);

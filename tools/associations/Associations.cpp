@@ -188,20 +188,19 @@ bool TFileAssociations::TypeIsDeclared(const TSourceFileType& type) const {
                      });
 }
 
-// The first system data directory's entry of our name is the one desktops use.
-std::optional<TKeyFile> TFileAssociations::InstalledDesktopEntry() const {
-  for (const QString& directory : m_systemDataDirs)
+// Desktops use the first entry of our name: the user's hides the installed ones. An
+// installation into ~/.local puts its entry into the user's own folder.
+TFileAssociations::TEditorEntry TFileAssociations::EditorEntry() const {
+  for (const QString& directory : QStringList{m_dataHome} + m_systemDataDirs)
     if (auto entry = TKeyFile::Read(directory + "/applications/" + kEditorDesktopEntry))
-      return entry;
-  return std::nullopt;
+      return {std::move(entry), m_systemDataDirs.contains(directory)};
+  return {};
 }
 
 bool TFileAssociations::Wrong(const TSettings& settings) const {
-  const std::optional<TKeyFile> own = TKeyFile::Read(DesktopEntryPath());
-  // The user's entry hides an installed one of the same name.
-  const std::optional<TKeyFile> installed = own ? std::nullopt : InstalledDesktopEntry();
-  const std::optional<TKeyFile>& entry = own ? own : installed;
-  if (entry && !EntryIsCurrent(*entry)) return true;
+  const TEditorEntry editor = EditorEntry();
+  if (editor.Entry && !EntryIsCurrent(*editor.Entry)) return true;
+  const std::optional<TKeyFile> installed = editor.Installed ? editor.Entry : std::nullopt;
   const std::optional<TKeyFile> defaults = TKeyFile::Read(MimeAppsPath());
   for (const TSourceFileType& type : kSourceFileTypes) {
     if (!Associated(settings, type)) continue;

@@ -80,7 +80,11 @@ class TFileAssociations {
 
  private:
   bool TypeIsDeclared(const TSourceFileType& type) const;
-  std::optional<TKeyFile> InstalledDesktopEntry() const;
+  struct TEditorEntry {
+    std::optional<TKeyFile> Entry;
+    bool Installed = false;  // in a system data directory, not written by the editor
+  };
+  TEditorEntry EditorEntry() const;
   bool WriteDesktopEntry() const;
   bool WriteDefaults(const TSettings& settings) const;
   void RefreshCaches() const;
