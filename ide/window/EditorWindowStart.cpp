@@ -7,6 +7,7 @@
 #include "associations/AssociationQuestion.h"
 #include "associations/Associations.h"
 #include "datafiles/DataFiles.h"
+#include "objcode/LoaderBundle.h"
 #include "progress/CommErrorForm.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
@@ -65,15 +66,17 @@ struct TStartTimes {
   long long Shown = 0;
 };
 
-// Also names the help program and the tips file the window found (empty when none was).
+// Also names the help program and the tips file the window found (empty when none was), and
+// whether the program carries the loader that Generate Object Code writes.
 void ProbeFirstPaint(const TStartTimes& times, const QString& programDirectory) {
   const long long painted = MillisecondsSinceStart();
   std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, built %lld, shown %lld, "
               "painted %lld\n",
               painted, times.Entered, times.Built, times.Shown, painted);
-  std::printf("help=%s\ntips=%s\n",
+  std::printf("help=%s\ntips=%s\nloader=%s\n",
               qPrintable(FindHelpFile(THelpFile::Help, HelpFolders(programDirectory))),
-              qPrintable(FindDataFile(kTipsFileName)));
+              qPrintable(FindDataFile(kTipsFileName)),
+              ProbeCarriedLoader() ? "carried" : "");
   std::fflush(stdout);
   QCoreApplication::exit(0);
 }

@@ -11,6 +11,6 @@ inline constexpr int kExitNoDisplay = 2;
 // The process exit code. Without a display it says so on standard error and returns
 // kExitNoDisplay. With ZIRKO_STARTUP_PROBE set it prints "first-paint-ms=N" (milliseconds from
 // the process start to the editor view's first paint), "help=" and "tips=" with the help
-// program and tips file found, and ends there.
+// program and tips file found, "loader=carried" when it carries the loader, and ends there.
 int RunEditorWindow(TSettings& settings, const TRunState& state,
                     const QString& programDirectory);

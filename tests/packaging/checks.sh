@@ -17,8 +17,8 @@ finish() {
 
 # check_programs PREFIX EXAMPLES_DIR: the programs installed below PREFIX run from there and
 # find what they ship. zirko-tokenize compiles; Zirkow tokenizes in batch mode, and its window
-# finds the help program (beside the help pages) and the tips file in share/zirko/; the
-# loader that Zirkow carries after stripping makes a loader executable that reads its record.
+# finds the help program (beside the help pages) and the tips file in share/zirko/ and the
+# loader it carries after stripping, which makes a loader executable that reads its record.
 check_programs() {
   local prefix=$1 examples=$2 out=$scratch/programs
   mkdir -p "$out"
@@ -40,6 +40,8 @@ check_programs() {
   [ -f "$help/Index.htm" ] || fail "no help pages beside the help program"
   grep -qxF "tips=$prefix/share/zirko/Zirko_Tips.txt" "$out/probe.txt" ||
     fail "the installed Zirkow does not find its tips: $(cat "$out/probe.txt")"
+  grep -qxF "loader=carried" "$out/probe.txt" ||
+    fail "the installed Zirkow's window finds no carried loader: $(cat "$out/probe.txt")"
 
   readelf -S "$prefix/bin/Zirkow" > "$out/sections.txt"
   if grep -q '\.symtab' "$out/sections.txt"; then fail "the installed Zirkow is not stripped"; fi

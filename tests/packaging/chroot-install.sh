@@ -39,6 +39,7 @@ chroot "$root" env DEBIAN_FRONTEND=noninteractive DEB="/tmp/$(basename "$deb")" 
   ZIRKO_STARTUP_PROBE=1 Zirkow > probe.txt
   grep -qxF "help=/usr/share/zirko/Help/BASIC Zirko Help" probe.txt
   grep -qxF "tips=/usr/share/zirko/Zirko_Tips.txt" probe.txt
+  grep -qxF "loader=carried" probe.txt
   zirko-tokenize --object-code bell.obj --executable bell counter.tma
   ZirkoLoader /GetInfo bell.obj > info.txt
   grep -q "INF:051-COMPANY=Korvane, Inc. PRODUCT=BASIC Zirko 2A" info.txt
