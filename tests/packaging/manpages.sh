@@ -3,9 +3,10 @@
 # same options (the page in the tags of its option lists), every field of zirko-tokenize's
 # JSON appears in its page, and each page renders without a warning.
 # Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR ZIRKO_PORTS
-#        ZIRKO_MONITOR ZIRKO_LOADER
+#        ZIRKO_MONITOR ZIRKO_LOADER HELPVIEW EDITOR_CONSOLE LOADER_CONSOLE
 set -euo pipefail
 man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5 ports=$6 monitor=$7 loader=$8
+helpview=$9 editor_console=${10} loader_console=${11}
 check=manpages
 source "$(dirname "$0")/checks.sh"
 
@@ -50,13 +51,20 @@ page_tags() {
   ' "$1"
 }
 
+# The page a page names with .so (LoaderConsole's is EditorConsole's), else the page itself.
+page_source() {
+  local named
+  named=$(sed -n 's/^\.so man1\///p' "$1")
+  if [ -n "$named" ]; then echo "$man_dir/$named"; else echo "$1"; fi
+}
+
 # check_options PROGRAM FORM: the options of that form in the program's usage are those
 # that the tags of its page name.
 check_options() {
   local program=$1 form=$2 option
   local usage=$scratch/$program.usage-options page=$scratch/$program.page-options
   options_in "$form" < <(tr -d '\r' < "$scratch/$program.usage") > "$usage"
-  options_in "$form" < <(page_tags "$man_dir/$program.1") > "$page"
+  options_in "$form" < <(page_tags "$(page_source "$man_dir/$program.1")") > "$page"
   [ -s "$usage" ] || fail "no option of the form $form in $program's usage"
   while read -r option; do
     fail "$program.1 does not describe $option"
@@ -79,6 +87,9 @@ QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
 "$ports" --help > "$scratch/zirko-ports.usage"
 QT_QPA_PLATFORM=offscreen "$monitor" --help > "$scratch/zirko-monitor.usage"
 QT_QPA_PLATFORM=offscreen "$loader" /Help > "$scratch/ZirkoLoader.usage"
+"$helpview" --help > "$scratch/HelpView.usage"
+"$editor_console" --help > "$scratch/EditorConsole.usage"
+"$loader_console" --help > "$scratch/LoaderConsole.usage"
 
 # Each program with the form of its options: Windows-style switches or GNU-style options.
 while read -r program form; do
@@ -90,6 +101,9 @@ zirko-tokenize  --?[a-z][a-z0-9-]*
 zirko-sim       --?[a-z][a-z0-9-]*
 zirko-ports     --?[a-z][a-z0-9-]*
 zirko-monitor   --?[a-z][a-z0-9-]*
+HelpView        --?[a-z][a-z0-9-]*
+EditorConsole   --?[a-z][a-z0-9-]*
+LoaderConsole   --?[a-z][a-z0-9-]*
 PROGRAMS
 
 # check_fields PAGE JSON_FILE: every field of the program's JSON is described in its page.
