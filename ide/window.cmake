@@ -6,6 +6,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/window/EditorWindowStart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainForm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/MainFormExplorer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MainFormMenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/ProjectMemoryMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/SaveAsDialog.cpp
@@ -14,7 +15,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/window/WindowRules.cpp)
   zirko_export_folder(zirko_window ${CMAKE_CURRENT_LIST_DIR}/window)
   target_link_libraries(zirko_window PUBLIC zirko_app_forms zirko_cmdline zirko_editorview zirko_highlight
-    zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
+    zirko_explorer zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
     zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform Qt6::Widgets Qt6::PrintSupport
     PRIVATE zirko_datafiles zirko_objcode)
 endif()

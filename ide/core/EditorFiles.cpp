@@ -346,7 +346,7 @@ QList<TDirectoryItem> TEditorFiles::DirectoryItems() const {
     if (index < 0 || index >= kShellModelCount) continue;
     const QString directory = settings.Text(Nth(TSetting::TM1Directory, index));
     if (!directory.isEmpty())
-      group.append({"Default " + DirectiveName(index + 1) + " Directory", directory});
+      group.append({ModelDirectoryChoice(index + 1), directory});
   }
   AddGroup(items, group);
   group.clear();

@@ -100,6 +100,11 @@ void TEditorPages::SetDownloaded(TEditorPage* page, bool on) {
   emit DownloadedChanged(IndexOf(page), on);
 }
 
+void TEditorPages::FilesRenamed() {
+  for (int i = 0; i < Count(); ++i) m_pages[i]->Caption = CaptionOf(*m_pages[i]);
+  for (int i = 0; i < Count(); ++i) emit CaptionChanged(i);
+}
+
 void TEditorPages::UpdateCaptions() {
   for (int i = 0; i < Count(); ++i) {
     const QString caption = CaptionOf(*m_pages[i]);

@@ -64,6 +64,9 @@ class TEditorPages : public QObject {
   void SetMembership(TEditorPage* page, int slot, const QString& project);
   void SetDownloaded(TEditorPage* page, bool on);
   void UpdateCaptions();
+  // Pages' file names were changed in place (their files moved on disk): every caption and
+  // the window's full file name are told, changed or not.
+  void FilesRenamed();
 
  signals:
   void PageAdded(int index);

@@ -87,6 +87,8 @@ QString ModelExtension(int model) {
   return ValidModel(model) ? QString::fromLatin1(kModels[model].Extension) : QString();
 }
 
+QString ModelDirectoryChoice(int model) { return "Default " + DirectiveName(model) + " Directory"; }
+
 bool IsMultiProgramModel(int model) { return model >= kTM2A && model <= kTM2F; }
 
 bool FirmwareAccepted(int model, int version) {

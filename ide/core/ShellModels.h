@@ -21,6 +21,11 @@ QString DirectiveName(int model);
 QString LongModelName(int model);
 // ".tma"; empty for 0 and out of range.
 QString ModelExtension(int model);
+// The start-up directory choices besides favourite names.
+inline constexpr const char* kLastUsedChoice = "Last Used";
+inline constexpr const char* kSetViaShortcutChoice = "Set Via Shortcut";
+// "Default TM2A Directory" for model 3.
+QString ModelDirectoryChoice(int model);
 // TM2A..TM2F hold eight programs and allow projects.
 bool IsMultiProgramModel(int model);
 

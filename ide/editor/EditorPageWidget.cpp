@@ -10,6 +10,7 @@
 
 TEditorPageWidget::TEditorPageWidget(TEditorPages& pages, TEditorPage& page, QWidget* parent)
     : QWidget(parent),
+      m_pages(pages),
       m_page(&page),
       m_viewA(new TEditorView(this)),
       m_active(m_viewA),
@@ -21,6 +22,7 @@ TEditorPageWidget::TEditorPageWidget(TEditorPages& pages, TEditorPage& page, QWi
   m_divider->hide();
   m_viewA->viewport()->installEventFilter(this);
   ConnectView(*m_viewA);
+  m_viewA->SetFullForOwnDrags([this] { return m_pages.Full(); });
   setFocusProxy(m_viewA);
   connect(&pages, &TEditorPages::PageAboutToBeRemoved, this, [this, &pages](int index) {
     if (pages.Page(index) != m_page) return;
@@ -64,6 +66,7 @@ void TEditorPageWidget::SetUpView(TEditorView& view) {
   if (m_lexerFactory) view.setLexer(m_lexerFactory(view));
   view.ReleaseShortcuts(m_shortcuts);
   view.SetContextMenu(m_contextMenu);
+  view.SetFullForOwnDrags([this] { return m_pages.Full(); });
 }
 
 TEditorView& TEditorPageWidget::EnsureViewB() {

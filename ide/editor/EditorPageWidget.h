@@ -100,6 +100,7 @@ class TEditorPageWidget : public QWidget {
   void EndDrag();
   void NameViews();
 
+  TEditorPages& m_pages;
   TEditorPage* m_page;
   TEditorView* m_viewA;
   TEditorView* m_viewB = nullptr;

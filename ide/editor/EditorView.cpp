@@ -73,9 +73,9 @@ QsciScintilla::EolMode EolModeOf(const QString& lineBreak) {
   return QsciScintilla::EolWindows;
 }
 
-// A drag of URLs is taken only when it holds local files.
-void AcceptLocalFiles(QDropEvent& event) {
-  if (DroppedLocalFiles(*event.mimeData()).isEmpty())
+// A drag of URLs is taken only when it holds local files (and is not refused).
+void AcceptLocalFiles(QDropEvent& event, bool refused) {
+  if (refused || DroppedLocalFiles(*event.mimeData()).isEmpty())
     event.ignore();
   else
     event.acceptProposedAction();
@@ -372,18 +372,22 @@ void TEditorView::contextMenuEvent(QContextMenuEvent* event) {
 
 void TEditorView::dragEnterEvent(QDragEnterEvent* event) {
   if (!event->mimeData()->hasUrls()) return QsciScintilla::dragEnterEvent(event);
-  AcceptLocalFiles(*event);
+  AcceptLocalFiles(*event, OwnDragRefused(*event));
 }
 
 void TEditorView::dragMoveEvent(QDragMoveEvent* event) {
   if (!event->mimeData()->hasUrls()) return QsciScintilla::dragMoveEvent(event);
-  AcceptLocalFiles(*event);
+  AcceptLocalFiles(*event, OwnDragRefused(*event));
+}
+
+bool TEditorView::OwnDragRefused(const QDropEvent& event) const {
+  return event.source() != nullptr && m_fullForOwnDrags && m_fullForOwnDrags();
 }
 
 void TEditorView::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasUrls()) return QsciScintilla::dropEvent(event);
   const QStringList files = DroppedLocalFiles(*event->mimeData());
-  if (files.isEmpty()) {
+  if (files.isEmpty() || OwnDragRefused(*event)) {
     event->ignore();
     return;
   }

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QMimeData;
 
 inline constexpr int kBookmarkCount = 9;  // BM1 .. BM9
@@ -53,6 +55,9 @@ class TEditorView : public QsciScintilla {
   void ReleaseShortcuts(const QList<QKeySequence>& shortcuts);
   // Shown on a right click or the menu key; nothing when none is set.
   void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
+  // Files dragged from this program's own views (the explorer's file list) are refused while
+  // full() holds; files from elsewhere always reach FilesDropped.
+  void SetFullForOwnDrags(std::function<bool()> full) { m_fullForOwnDrags = std::move(full); }
 
   // --- Bookmarks 1..9 (in the shared document) ---
   // The 0-based line of bookmark number, -1 when it is not set.
@@ -96,6 +101,7 @@ class TEditorView : public QsciScintilla {
   template <typename Edit>
   void EditWritable(Edit edit);
 
+  bool OwnDragRefused(const QDropEvent& event) const;
   void DefineBookmarks();
   void UpdateMargins();
   void UpdateCaretStyle();
@@ -107,6 +113,7 @@ class TEditorView : public QsciScintilla {
 
   TEditorOptions m_options;
   QPointer<QMenu> m_contextMenu;
+  std::function<bool()> m_fullForOwnDrags;
   QString m_caretText = kNoCaretPanelText;
 };
 

@@ -33,7 +33,7 @@ constexpr TActionSpec kActions[] = {
   {A::CloseAll, "CloseAll1", "C&lose All", "Close all editor files", nullptr, "", nullptr,
    nullptr, {}, &M::CloseAllCommand, 0, false},
   {A::Explore, "Explore1", "Hide &Explorer", "Hide explorer panel", nullptr, "", nullptr,
-   nullptr, {"Ctrl+E"}, nullptr, 0, false},
+   nullptr, {"Ctrl+E"}, &M::ExploreCommand, 0, false},
   {A::Print, "Print1", "&Print...", "Print current editor file", "PrintButton", "Print",
    "document-print", "Print", {"Ctrl+P"}, &M::PrintCommand, 0, false},
   {A::Exit, "Exit1", "E&xit", "Exit the BASIC Zirko Editor", nullptr, "", nullptr, nullptr, {},
@@ -165,7 +165,7 @@ constexpr TActionSpec kActions[] = {
    nullptr, {}, &M::HelpCommand, 7, false},
   // Toolbar buttons of their own
   {A::ExploreButton, "ExploreButton", "Explore", "", nullptr, "Explore", "folder", "Explore", {},
-   nullptr, 0, true},
+   &M::ExploreCommand, 0, true},
   {A::SplitterButton, "SplitterButton", "Split", "", nullptr, "Split", "view-split-top-bottom",
    "Split", {}, &M::SplitterCommand, 0, true},
   {A::DebugTerminalButton1, "DebugTerminalButton1", "1", "", nullptr, "Debug Terminal 1",

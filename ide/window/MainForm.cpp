@@ -7,6 +7,7 @@
 
 #include "editor/EditorPrint.h"
 #include "editor/EditorView.h"
+#include "explorer/Explorer.h"
 #include "settings/SettingFormats.h"
 #include "settings/Settings.h"
 #include "ui/MsgForm.h"
@@ -76,6 +77,8 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
         [this](const QString& message) { return m_shell->ChooseModule(message); },
         [this] { m_shell->EditPorts(); });
     m_ownPrompts->SetOwner(this);
+    m_ownPrompts->SetExplorerState([this] { return m_explorerDirectory; },
+                                   [this] { return Core().Favourites(); });
     prompts = m_ownPrompts.get();
   }
   TShellViews views;
@@ -93,7 +96,7 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
   m_tabs->setObjectName(QStringLiteral("PageControl"));
   m_tabs->setDocumentMode(true);
   m_tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-  setCentralWidget(m_tabs);
+  CreateExplorer();
   m_panels = new TStatusPanels(*statusBar());
   m_panels->SetText(TPanel::Caret, kNoCaretPanelText);
 
@@ -101,16 +104,13 @@ TMainForm::TMainForm(TSettings& settings, const QString& programDirectory,
   CreateMenus();
   CreateToolBar();
   CreateContextMenus();
-  if (!settings.Boolean(TSetting::ExplorerVisible)) {
-    Action(TActionId::Explore)->setText(QStringLiteral("Show &Explorer"));
-    Action(TActionId::Explore)->setStatusTip(QStringLiteral("Show explorer panel"));
-  }
+  SetExplorerShown(settings.Boolean(TSetting::ExplorerVisible));
   m_highlighter.SetFont(EditorFontOf(TEditorOptions::FromSettings(settings)));
   m_highlighter.ApplyScheme();
   for (int i = 0; i < Core().Pages().Count(); ++i) AddPageWidget(i);
   ConnectCore();
   ActivePageChanged(Core().Pages().ActiveIndex());
-  m_explorerDirectory = StartupDirectory(settings, QDir::currentPath());
+  StartExplorer();
   UpdateHelpItems();
   UpdateDebugItems();
   RebuildFileMenu();
@@ -343,6 +343,7 @@ bool TMainForm::RunFlow(bool busy, const std::function<void()>& flow) {
 
 void TMainForm::FlowEnded() {
   UpdateActions();
+  m_explorer->RefreshRecentFolders();  // opened and saved files add recent folders
   if (m_closeDeferred) {
     m_closeDeferred = false;
     QTimer::singleShot(0, this, &QWidget::close);

@@ -23,7 +23,9 @@
 #include <vector>
 
 class QMenu;
+class QSplitter;
 class QTabWidget;
+class TExplorer;
 class QToolBar;
 class QsciPrinter;
 class TEditorView;
@@ -54,6 +56,7 @@ class TMainForm : public QMainWindow, public TFindHost {
   TEditorView* ActiveEditorView() const;
   // The explorer's directory: where the open dialog starts; stored as LastUsedDirectory.
   QString ExplorerDirectory() const { return m_explorerDirectory; }
+  TExplorer* Explorer() const { return m_explorer; }
   bool FlowRunning() const { return m_flowDepth > 0; }
 
   // Places the window by EditorPos (centred when it is on no screen) and shows it.
@@ -74,6 +77,7 @@ class TMainForm : public QMainWindow, public TFindHost {
   void SaveToMenu(int tag);
   void CloseCommand(int tag);
   void CloseAllCommand(int tag);
+  void ExploreCommand(int tag);
   void PrintCommand(int tag);
   void ExitCommand(int tag);
   void UndoCommand(int tag);
@@ -136,6 +140,13 @@ class TMainForm : public QMainWindow, public TFindHost {
   void ConnectCore();
   void ConnectShellViews();
 
+  // The explorer left of the pages (MainFormExplorer.cpp).
+  void CreateExplorer();
+  void StartExplorer();
+  void SetExplorerShown(bool shown);
+  void SetExplorerDirectory(const QString& directory);
+  void StoreExplorerWidth();
+
   // Pages: the tabs follow the core.
   void AddPageWidget(int index);
   void RemovePageWidget(int index);
@@ -181,6 +192,8 @@ class TMainForm : public QMainWindow, public TFindHost {
   std::unique_ptr<TFindReplace> m_find;
   TStatusPanels* m_panels = nullptr;
   QTabWidget* m_tabs = nullptr;
+  QSplitter* m_pageSplitter = nullptr;
+  TExplorer* m_explorer = nullptr;
   QToolBar* m_toolBar = nullptr;
   std::vector<TEditorPageWidget*> m_pageWidgets;
   std::array<QAction*, kActionCount> m_actions{};

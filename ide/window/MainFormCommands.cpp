@@ -44,7 +44,7 @@ void TMainForm::OpenCommand(int) {
   RunFlow(false, [this] {
     ApplyPendingChanges();
     if (Core().OpenCommand({}, m_explorerDirectory))
-      m_explorerDirectory = QFileInfo(Core().Pages().Active()->FileName).absolutePath();
+      SetExplorerDirectory(QFileInfo(Core().Pages().Active()->FileName).absolutePath());
   });
 }
 

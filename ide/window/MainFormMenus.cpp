@@ -6,6 +6,7 @@
 #include "WindowRules.h"
 
 #include "editor/EditorView.h"
+#include "explorer/Explorer.h"
 #include "portlist/PortMetrics.h"
 #include "settings/Settings.h"
 
@@ -257,6 +258,7 @@ void TMainForm::RebuildFileMenu() {
   AddRecentFiles(*m_fileMenu);
   FillDirectoryMenu(*Submenu(A::OpenFrom), false);
   FillDirectoryMenu(*Submenu(A::SaveTo), true);
+  m_explorer->RefreshRecentFolders();
   UpdateActions();
 }
 

@@ -3,17 +3,18 @@
 #include "SaveAsDialog.h"
 #include "WindowRules.h"
 
+#include "explorer/DirBrowse.h"
+#include "explorer/FavoriteNameForm.h"
 #include "ui/CustomDialog.h"
 #include "ui/DisplayPlatform.h"
 #include "ui/MsgForm.h"
 
+#include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
 
 namespace {
 
 constexpr const char* kDirectiveChangedTitle = "Directive Changed";
-constexpr const char* kFavouriteNameText = "Enter a unique name for this favorite directory.";
 
 TAnswer AnswerOf(int result) {
   switch (result) {
@@ -83,14 +84,10 @@ TSaveAsChoice TWindowPrompts::SaveAsDialog(const TSaveAsRequest& request) {
 }
 
 QString TWindowPrompts::BrowseDirectory() {
-  if (DialogsUnattended()) return {};
-  return QFileDialog::getExistingDirectory(m_owner, QStringLiteral("Browse Directory"));
+  return BrowseForDirectory(m_owner, m_directory ? m_directory() : QDir::currentPath());
 }
 
 QString TWindowPrompts::FavouriteName(const QString& directory) {
-  if (DialogsUnattended()) return {};
-  QInputDialog dialog(m_owner);
-  dialog.setWindowTitle(QStringLiteral("Favorite Directory"));
-  dialog.setLabelText(QString(kFavouriteNameText) + "\n" + directory);
-  return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+  TFavoriteNameForm dialog(m_owner, [this](const QString& text) { ErrorBox(text); });
+  return dialog.Ask(directory, m_favourites ? m_favourites() : QList<TFavouriteDirectory>());
 }

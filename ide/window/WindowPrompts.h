@@ -7,6 +7,8 @@
 
 #include "app/WindowlessEditor.h"
 
+#include "settings/SettingFormats.h"
+
 #include <functional>
 
 class QWidget;
@@ -18,6 +20,12 @@ class TWindowPrompts : public TWindowlessPrompts {
   TWindowPrompts(std::function<int(const QString&)> chooseModule,
                  std::function<void()> editPorts);
   void SetOwner(QWidget* owner) { m_owner = owner; }
+  // Where the directory browser starts, and the favourites a new name must differ from.
+  void SetExplorerState(std::function<QString()> directory,
+                        std::function<QList<TFavouriteDirectory>()> favourites) {
+    m_directory = std::move(directory);
+    m_favourites = std::move(favourites);
+  }
 
   TAnswer AskYesNo(const QString& title, const QString& text) override;
   TAnswer AskYesNoCancel(const QString& title, const QString& text) override;
@@ -33,4 +41,6 @@ class TWindowPrompts : public TWindowlessPrompts {
   TAnswer Ask(const QString& title, const QString& text, bool withCancel);
 
   QWidget* m_owner = nullptr;
+  std::function<QString()> m_directory;
+  std::function<QList<TFavouriteDirectory>()> m_favourites;
 };

@@ -39,13 +39,9 @@ const THelpPattern& HelpPattern(THelpFile file) {
                        [file](const THelpPattern& p) { return p.File == file; });
 }
 
-constexpr const char* kSetViaShortcut = "Set Via Shortcut";
-constexpr const char* kLastUsed = "Last Used";
-
 QString ModelDirectory(const TSettings& settings, const QString& choice) {
   for (int model = kTM1; model <= kTM2F; ++model)
-    if (choice.compare("Default " + DirectiveName(model) + " Directory", Qt::CaseInsensitive) ==
-        0)
+    if (choice.compare(ModelDirectoryChoice(model), Qt::CaseInsensitive) == 0)
       return settings.Text(Nth(TSetting::TM1Directory, model - 1));
   return {};
 }
@@ -102,9 +98,9 @@ QString FindHelpFile(THelpFile file, const QStringList& folders) {
 QString StartupDirectory(TSettings& settings, const QString& currentDirectory) {
   const QString choice = settings.Text(TSetting::StartupDirectory);
   QString directory;
-  if (choice.compare(kSetViaShortcut, Qt::CaseInsensitive) == 0)
+  if (choice.compare(kSetViaShortcutChoice, Qt::CaseInsensitive) == 0)
     directory = currentDirectory;
-  else if (choice.compare(kLastUsed, Qt::CaseInsensitive) == 0)
+  else if (choice.compare(kLastUsedChoice, Qt::CaseInsensitive) == 0)
     directory = settings.Text(TSetting::LastUsedDirectory);
   else if (choice.startsWith("Default ", Qt::CaseInsensitive))
     directory = ModelDirectory(settings, choice);

@@ -4,6 +4,8 @@
 
 #include "WindowFixture.h"
 
+#include "explorer/Explorer.h"
+#include "explorer/FolderTree.h"
 #include "objcodeform/GenerateObjectCodeForm.h"
 #include "ui/DisplayPlatform.h"
 #include "window/SaveAsDialog.h"
@@ -17,9 +19,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -145,7 +149,7 @@ const char* const kToolbarOrder[] = {
 
 // Items of parts that come later, and the help files a test folder lacks.
 const char* const kDisabledAtStart[] = {
-    "Explore1", "Undo1", "Redo1", "Save1", "Preferences1",
+    "Undo1", "Redo1", "Save1", "Preferences1",
     "BASICZirkoHelpItem", "BASICZirkoManualItem", "GettingStartedGuideItem", "ReadmeItem",
     "OpenFrom1", "SaveTo1"};
 const char* const kHiddenAtStart[] = {"PortDiagnostics1", "DebugTerminal1", "DebugTerminal2",
@@ -622,6 +626,103 @@ TEST_F(MainFormTest, PlacementRoundTripsAndLeavesNoWindowOffTheScreen) {
     const bool same = m_settings->Text(TSetting::EditorPos) == c.Stored;
     EXPECT_EQ(same, c.Kept) << m_settings->Text(TSetting::EditorPos).toStdString();
   }
+}
+
+// Ctrl+E from a page shows and hides the explorer; the item's text, the button and
+// ExplorerVisible follow, and dragged splitters store the panel's width and the tree's height.
+TEST_F(MainFormTest, ExploreTogglesTheExplorerAndItsSizesAreStored) {
+  TExplorer* explorer = m_form->Explorer();
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_TRUE(explorer->isVisible()) << "ExplorerVisible is on by default";
+  EXPECT_EQ(explorer->Tree()->model()->index(0, 0).data().toString(), "Home (~)");
+  EXPECT_EQ(explorer->Tree()->model()->index(1, 0).data().toString(), "File System (/)");
+  EXPECT_EQ(explorer->TreeHeight(), m_settings->Integer(TSetting::ExplorerSplitPos));
+  EXPECT_EQ(explorer->width(), m_settings->Integer(TSetting::ExplorerWidth));
+  Focus(View());
+  QTest::keyClick(&View(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_FALSE(explorer->isVisible());
+  EXPECT_EQ(Action(A::Explore)->text(), "Show &Explorer");
+  EXPECT_EQ(Action(A::Explore)->statusTip(), "Show explorer panel");
+  EXPECT_FALSE(Action(A::ExploreButton)->isChecked());
+  EXPECT_FALSE(m_settings->Boolean(TSetting::ExplorerVisible));
+  Action(A::ExploreButton)->trigger();
+  EXPECT_TRUE(explorer->isVisible());
+  EXPECT_EQ(Action(A::Explore)->text(), "Hide &Explorer");
+  EXPECT_TRUE(Action(A::ExploreButton)->isChecked());
+  EXPECT_TRUE(m_settings->Boolean(TSetting::ExplorerVisible));
+
+  const auto drag = [](QSplitter* splitter, QPoint by) {
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QMouseEvent move(QEvent::MouseMove, middle + by, handle->mapToGlobal(middle + by),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + by);
+  };
+  const int width = explorer->width();
+  drag(m_form->findChild<QSplitter*>("PageSplitter"), QPoint(40, 0));
+  EXPECT_EQ(m_settings->Integer(TSetting::ExplorerWidth), explorer->width());
+  EXPECT_NE(explorer->width(), width);
+  drag(explorer->findChild<QSplitter*>("ExplorerSplitter"), QPoint(0, -30));
+  EXPECT_EQ(m_settings->Integer(TSetting::ExplorerSplitPos), explorer->TreeHeight());
+  EXPECT_TRUE(m_settings->Changed());
+
+  // The next window starts as the last one left the explorer; hidden, its menu says so.
+  const auto reopen = [this] {
+    m_form->Core().CloseEveryPageSilently();
+    m_form.reset();
+    m_form = std::make_unique<TMainForm>(*m_settings, m_dir.FolderPath(), &m_prompts);
+    m_form->show();
+    return QTest::qWaitForWindowExposed(m_form.get());
+  };
+  Action(A::Explore)->trigger();
+  ASSERT_TRUE(reopen());
+  EXPECT_FALSE(m_form->Explorer()->isVisible());
+  EXPECT_EQ(Action(A::Explore)->text(), "Show &Explorer");
+  EXPECT_FALSE(Action(A::ExploreButton)->isChecked());
+}
+
+// F5, Ctrl+A and Delete in the explorer work there: the window's Preferences and Select All
+// never see them, and the page's text stays.
+TEST_F(MainFormTest, TheExplorersKeysStayInTheExplorer) {
+  Write("keys/a.tm2", kTm2);
+  Write("keys/b.tm2", kTm2);
+  View().setText("HIGH 5");
+  TExplorer* explorer = m_form->Explorer();
+  explorer->SetDirectory(Path("keys"));
+  QListView* list = explorer->FileList();
+  // The list reads its folder in the background.
+  const auto listed = [list] {
+    return QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; });
+  };
+  ASSERT_TRUE(listed());
+  Action(A::Preferences)->setEnabled(true);  // as it is once the window exists
+  QSignalSpy preferences(Action(A::Preferences), &QAction::triggered);
+  QSignalSpy selectAll(Action(A::SelectAll), &QAction::triggered);
+
+  explorer->Tree()->setFocus();
+  QTest::keyClick(explorer->Tree(), Qt::Key_F5);
+  EXPECT_EQ(explorer->Directory(), Path("keys")) << "rebuilt, still there";
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F5);
+  ASSERT_TRUE(listed());
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(explorer->SelectedFiles(), QStringList({Path("keys/a.tm2"), Path("keys/b.tm2")}));
+  QTest::keyClick(list, Qt::Key_Delete);  // answered No
+  EXPECT_EQ(m_prompts.Shown.filter("ask:"),
+            QStringList{"ask: Confirm Delete|Move these 2 items to the trash?"});
+  EXPECT_EQ(preferences.count(), 0);
+  EXPECT_EQ(selectAll.count(), 0);
+  EXPECT_FALSE(View().hasSelectedText());
+  EXPECT_EQ(View().text(), "HIGH 5");
+
+  // Enter opens the files, as a double click does.
+  QTest::keyClick(list, Qt::Key_Return);
+  const int count = Pages().Count();
+  ASSERT_GE(count, 2);
+  EXPECT_EQ(Pages().Page(count - 2)->FileName, Path("keys/a.tm2"));
+  EXPECT_EQ(Pages().Active()->FileName, Path("keys/b.tm2"));
 }
 
 }  // namespace
