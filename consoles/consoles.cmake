@@ -10,7 +10,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/form/ConsoleMain.cpp)
   zirko_export_folder(zirko_consoles ${CMAKE_CURRENT_LIST_DIR}/form)
   target_link_libraries(zirko_consoles PUBLIC zirko_consolerules zirko_pipe zirko_ui
-    Qt6::Widgets)
+    Qt6::Widgets PRIVATE zirko_cli_options zirko_settings)
 
   foreach(console EditorConsole LoaderConsole)
     add_executable(${console} ${CMAKE_CURRENT_LIST_DIR}/${console}.cpp)

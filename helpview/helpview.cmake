@@ -27,7 +27,7 @@ if(NOT ZIRKO_CORE_ONLY)
     Qt6::PrintSupport)
 
   add_executable(HelpView ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-  target_link_libraries(HelpView PRIVATE zirko_helpview_form)
+  target_link_libraries(HelpView PRIVATE zirko_helpview_form zirko_cli_options zirko_settings)
   set_target_properties(HelpView PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/helpview)
 
   # The link's own name is the program's identity; a relative target keeps the build movable.

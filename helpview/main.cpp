@@ -1,16 +1,30 @@
 // HelpView: shows the help pages in one window; the editor starts it from its Help folder.
 
 #include "form/BrowserForm.h"
+#include "options/OptionTable.h"
+#include "settings/ProductVersion.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: HelpView [FILE|FOLDER]\n"
+    "\n"
+    "Shows the help pages of the BASIC Zirko IDE in one window: the page FILE, or the first of\n"
+    "Default.htm, Default.html, Index.htm and Index.html in FOLDER, or without an argument in\n"
+    "the folder of the name it was started under (the editor starts it through the link\n"
+    "\"BASIC Zirko Help\" beside the pages).\n";
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -34,6 +48,11 @@ void CloseOnSignals(QWidget& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  if (const auto text = HelpOrVersionText(words, "HelpView", kProductVersion, kUsage)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   const QStringList arguments = QCoreApplication::arguments();
   TBrowserStart start;

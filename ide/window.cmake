@@ -19,5 +19,6 @@ if(NOT ZIRKO_CORE_ONLY)
   target_link_libraries(zirko_window PUBLIC zirko_app_forms zirko_cmdline zirko_editorview zirko_highlight
     zirko_explorer zirko_find zirko_associations_ui zirko_memorymap_ui zirko_tips_ui zirko_about_ui
     zirko_diagnostics_ui zirko_potscaling_ui zirko_objcodeform zirko_preferencesform zirko_instance
-    zirko_x11 Qt6::Widgets Qt6::PrintSupport)
+    zirko_x11 Qt6::Widgets Qt6::PrintSupport
+    PRIVATE zirko_datafiles zirko_objcode)
 endif()

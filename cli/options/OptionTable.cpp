@@ -54,3 +54,15 @@ std::string OptionHelpLines(std::span<const TOptionHelp> options) {
   }
   return text;
 }
+
+std::optional<std::string> HelpOrVersionText(const std::vector<std::string>& arguments,
+                                             std::string_view name, std::string_view version,
+                                             std::string_view usage) {
+  static constexpr TOptionHelp kOptions[] = {{"--version", "print the program's version"},
+                                             {"--help", "print this help (also -h)"}};
+  if (arguments.empty()) return std::nullopt;
+  if (arguments.front() == "--version")
+    return std::string(name) + " " + std::string(version) + "\n";
+  if (arguments.front() != "--help" && arguments.front() != "-h") return std::nullopt;
+  return std::string(usage) + "\noptions:\n" + OptionHelpLines(kOptions);
+}

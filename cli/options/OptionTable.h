@@ -41,6 +41,13 @@ struct TOptionHelp {
 };
 std::string OptionHelpLines(std::span<const TOptionHelp> options);
 
+// For a program that takes no option but --help and --version: the text to print when its
+// first argument (after the program name) asks for one of them, the usage with the lines of
+// both options or "NAME VERSION"; nothing for any other command line.
+std::optional<std::string> HelpOrVersionText(const std::vector<std::string>& arguments,
+                                             std::string_view name, std::string_view version,
+                                             std::string_view usage);
+
 // Applies arguments[i] (taking the next argument as its value when the option has one) when
 // it is an option of the table; false when it names none. "-h" stands for "--help".
 template <typename TOptions>

@@ -2,6 +2,8 @@
 
 #include "ConsoleForm.h"
 
+#include "options/OptionTable.h"
+#include "settings/ProductVersion.h"
 #include "ui/DisplayPlatform.h"
 #include "ui/MsgForm.h"
 #include "pipe/PipeIo.h"
@@ -12,7 +14,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +57,21 @@ int RefuseWithoutDisplay() {
   return kExitWithoutDisplay;
 }
 
+// "--help" and "--version" answer on standard output without a window.
+std::optional<std::string> HelpOrVersion(int argc, char** argv, const TConsoleFacts& facts) {
+  const std::string usage =
+      QStringLiteral(
+          "usage: %1\n\n"
+          "Drives %2 through its pipe mode by hand: a window with %2's switches, the command\n"
+          "line they make, and the replies. Started by hand, it starts %2 with /pipe and its\n"
+          "own name; %2 then starts the console connected to it by two pipes. Needs a\n"
+          "display.\n")
+          .arg(facts.Program, facts.DrivenProgram)
+          .toStdString();
+  return HelpOrVersionText(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                           facts.Program, kProductVersion, usage);
+}
+
 }  // namespace
 
 bool StartedByDrivenProgram() { return IsPipe(STDIN_FILENO) && IsPipe(STDOUT_FILENO); }
@@ -68,6 +89,10 @@ QStringList DrivenProgramArguments(const QString& ownExecutable) {
 }
 
 int RunConsole(int argc, char** argv, TConsoleKind kind) {
+  if (const auto text = HelpOrVersion(argc, argv, ConsoleFacts(kind))) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   IgnoreBrokenPipeSignal();
   SelectDisplayPlatform();
   AllowOffscreenFallback();

@@ -17,13 +17,13 @@ constexpr TOptionBox kLoaderBoxes[kLoaderBoxCount] = {
 };
 
 const TConsoleFacts kEditorFacts = {
-    "Editor Console", "Message To Editor:", "MessageToEditor", "Messages From Editor:",
-    "MessagesFromEditor", "SendToEditorButton", "&Send Message To Editor",
+    "EditorConsole", "Editor Console", "Message To Editor:", "MessageToEditor",
+    "Messages From Editor:", "MessagesFromEditor", "SendToEditorButton", "&Send Message To Editor",
     "Zirko Editor terminated!", "Zirkow", kEditorBoxes, kEditorCom, -1,
 };
 const TConsoleFacts kLoaderFacts = {
-    "Loader Console", "Message To Loader:", "MessageToLoader", "Messages From Loader:",
-    "MessagesFromLoader", "SendToLoaderButton", "&Send Message To Loader",
+    "LoaderConsole", "Loader Console", "Message To Loader:", "MessageToLoader",
+    "Messages From Loader:", "MessagesFromLoader", "SendToLoaderButton", "&Send Message To Loader",
     "ZirkoLoader terminated!", "ZirkoLoader", kLoaderBoxes, kLoaderCom, kLoaderObjectFile,
 };
 

@@ -46,6 +46,7 @@ struct TConsoleOptions {
 
 // Per kind: names, captions and texts of the window, and the driven program.
 struct TConsoleFacts {
+  const char* Program;  // the console's own program name
   const char* Caption;
   const char* MessageLabel;
   const char* MessageName;

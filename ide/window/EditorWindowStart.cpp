@@ -2,13 +2,17 @@
 
 #include "InstanceHandOver.h"
 #include "MainForm.h"
+#include "WindowRules.h"
 
 #include "about/AboutForm.h"
 #include "associations/AssociationQuestion.h"
 #include "associations/Associations.h"
+#include "datafiles/DataFiles.h"
+#include "objcode/LoaderBundle.h"
 #include "progress/CommErrorForm.h"
 #include "serial/CrashMarkers.h"
 #include "settings/Settings.h"
+#include "tips/Tips.h"
 #include "tips/TipsForm.h"
 #include "ui/DisplayPlatform.h"
 
@@ -64,11 +68,17 @@ struct TStartTimes {
   long long Shown = 0;
 };
 
-void ProbeFirstPaint(const TStartTimes& times) {
+// Also names the help program and the tips file the window found (empty when none was), and
+// whether the program carries the loader that Generate Object Code writes.
+void ProbeFirstPaint(const TStartTimes& times, const QString& programDirectory) {
   const long long painted = MillisecondsSinceStart();
   std::printf("first-paint-ms=%lld\nstart-ms: window entered %lld, checked %lld, built %lld, "
               "shown %lld, painted %lld\n",
               painted, times.Entered, times.Checked, times.Built, times.Shown, painted);
+  std::printf("help=%s\ntips=%s\nloader=%s\n",
+              qPrintable(FindHelpFile(THelpFile::Help, HelpFolders(programDirectory))),
+              qPrintable(FindDataFile(kTipsFileName)),
+              ProbeCarriedLoader() ? "carried" : "");
   std::fflush(stdout);
 }
 
@@ -100,8 +110,8 @@ int RunEditorWindow(TSettings& settings, const TRunState& state,
   const bool withFile = !state.FileName.isEmpty();
   const bool soleInstance = !instance.OtherInstanceSeen();
   QObject::connect(&form, &TMainForm::FirstPainted, &form,
-                   [&form, &settings, probe, withFile, soleInstance, times] {
-    if (probe) ProbeFirstPaint(times);
+                   [&form, &settings, probe, withFile, soleInstance, times, programDirectory] {
+    if (probe) ProbeFirstPaint(times, programDirectory);
     if (!withFile && !probe) {
       TFileAssociations(RunningProgramPath()).Check(settings, false, [&form] {
         return AskToAssociate(&form);

@@ -17,3 +17,12 @@ QString BaseDirectory(const char* variable, const QString& fallbackBelowHome) {
 QString XdgConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", ".config"); }
 
 QString XdgDataHome() { return BaseDirectory("XDG_DATA_HOME", ".local/share"); }
+
+QStringList XdgDataDirs() {
+  QStringList directories;
+  for (const QString& entry : qEnvironmentVariable("XDG_DATA_DIRS").split(':'))
+    if (QFileInfo(entry).isAbsolute() && !directories.contains(QDir::cleanPath(entry)))
+      directories << QDir::cleanPath(entry);
+  if (directories.isEmpty()) directories = {"/usr/local/share", "/usr/share"};
+  return directories;
+}

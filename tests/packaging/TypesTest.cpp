@@ -1,6 +1,7 @@
 // The installed desktop entry and file types agree with what the editor writes when a user
 // lets it associate the types, so that an installed editor and its own check name the same
-// things; and every spelling of each extension finds its type.
+// things, and the check accepts what an installation associates; and every spelling of each
+// extension finds its type.
 
 #include "associations/Associations.h"
 #include "associations/KeyFile.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -87,6 +89,7 @@ class PackagedTypesTest : public ::testing::Test {
 };
 
 TEST_F(PackagedTypesTest, MimePackageDeclaresTheEditorsTypesAndTheEightExtensions) {
+  EXPECT_EQ(QFileInfo(ZIRKO_MIME_PACKAGE).fileName(), kInstalledMimePackage);
   const TMimeTypes packaged = ReadPackage(ZIRKO_MIME_PACKAGE);
   for (const TSourceFileType& source : kSourceFileTypes) {
     const QString name = source.MimeType;
@@ -132,6 +135,132 @@ TEST_F(PackagedTypesTest, DesktopEntryIsTheOneTheEditorWritesWithoutItsPath) {
   EXPECT_EQ(Sorted(DesktopList(*installed, "MimeType")), Sorted(types));
   for (const QString& type : DesktopList(*written, "MimeType"))
     EXPECT_TRUE(types.contains(type)) << type;
+}
+
+void Replace(const QString& path, const QByteArray& from, const QByteArray& to) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+  const QByteArray text = file.readAll();
+  ASSERT_TRUE(text.contains(from)) << path.toStdString() << ": " << from.data();
+  file.resize(0);
+  file.write(QByteArray(text).replace(from, to));
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+// A user without associations of their own, on a system where the package is installed:
+// either below /usr (a data directory of $XDG_DATA_DIRS) or in the prefix of the running
+// editor (share/ beside its bin/). The editor, prefix/bin/Zirkow on PATH, is the test program.
+class InstalledAssociationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_root.isValid());
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "PATH"})
+      m_saved[name] = qgetenv(name);
+    qputenv("XDG_DATA_HOME", Path("home/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", Path("home/config").toUtf8());
+    qputenv("PATH", Path("prefix/bin").toUtf8());
+    ASSERT_TRUE(QDir().mkpath(Path("prefix/bin")));
+    ASSERT_TRUE(QFile::link(RunningProgramPath(), Path("prefix/bin/Zirkow")));
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : m_saved) qputenv(name.c_str(), value);
+  }
+
+  QString Path(const QString& below) const { return m_root.filePath(below); }
+
+  // Installs the package's MIME package and desktop entry below the data directory.
+  void Install(const QString& share) {
+    ASSERT_TRUE(QDir().mkpath(share + "/mime/packages"));
+    ASSERT_TRUE(QDir().mkpath(share + "/applications"));
+    ASSERT_TRUE(QFile::copy(ZIRKO_MIME_PACKAGE,
+                            share + "/mime/packages/" + kInstalledMimePackage));
+    ASSERT_TRUE(QFile::copy(ZIRKO_DESKTOP_ENTRY,
+                            share + "/applications/" + kEditorDesktopEntry));
+  }
+
+  // How often a check without force asks, answering Yes.
+  int Check(const TFileAssociations& associations) {
+    int asked = 0;
+    associations.Check(m_settings, false, [&asked] {
+      ++asked;
+      return TAssociationAnswer::Yes;
+    });
+    return asked;
+  }
+
+  QTemporaryDir m_root;
+  std::map<std::string, QByteArray> m_saved;
+  TSettings m_settings{Path("home/config/KorvaneInc/Zirko.ini")};
+};
+
+TEST_F(InstalledAssociationsTest, WhatThePackageAssociatesIsNotAskedFor) {
+  const QString usr = Path("usr/share"), prefix = Path("prefix/share");
+  const QString config = Path("home/config"), data = Path("home/data");
+  const struct {
+    const char* what;
+    bool inPrefix;  // else below usr/share, named by XDG_DATA_DIRS
+    std::function<void()> change;
+    bool wrong;
+  } cases[] = {
+      {"installed below /usr", false, [] {}, false},
+      {"installed in the prefix", true, [] {}, false},
+      {"installed into the user's own data folder", true,
+       [&] { qputenv("XDG_DATA_HOME", prefix.toUtf8()); }, false},
+      {"editor not on PATH", false, [this] { qputenv("PATH", Path("none").toUtf8()); }, true},
+      {"installed entry of another version", true,
+       [&] {
+         Replace(prefix + "/applications/zirko-editor.desktop", "X-Zirko-Version=",
+                 "X-Zirko-Version=1.");
+       },
+       true},
+      {"no installed entry", false,
+       [&] { QFile::remove(usr + "/applications/zirko-editor.desktop"); }, true},
+      {"no installed types", true, [&] { QFile::remove(prefix + "/mime/packages/zirko.xml"); },
+       true},
+      {"installed types without .tmc", false,
+       [&] { Replace(usr + "/mime/packages/zirko.xml", "\"*.tmc\"", "\"*.x\""); }, true},
+      {"another default of the user's", false,
+       [&] {
+         WriteText(config + "/mimeapps.list",
+                   "[Default Applications]\ntext/x-zirko-tm2=other.desktop;\n");
+       },
+       true},
+      {"removed by the user", true,
+       [&] {
+         WriteText(config + "/mimeapps.list",
+                   "[Removed Associations]\ntext/x-zirko-tma=zirko-editor.desktop;\n");
+       },
+       true},
+      {"the user's older entry hides the installed one", false,
+       [&] {
+         WriteText(data + "/applications/zirko-editor.desktop",
+                   "[Desktop Entry]\nExec=Zirkow %f\nX-Zirko-Version=2.5.1\n");
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& folder : {usr, prefix, Path("home"), Path("empty")})
+      ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Path("empty")));
+    Install(c.inPrefix ? prefix : usr);
+    qputenv("XDG_DATA_DIRS", (c.inPrefix ? Path("empty") : usr).toUtf8());
+    qputenv("PATH", Path("prefix/bin").toUtf8());
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    c.change();
+    const TFileAssociations associations(Path("prefix/bin/Zirkow"));
+    EXPECT_EQ(associations.Wrong(m_settings), c.wrong);
+    EXPECT_EQ(Check(associations), c.wrong ? 1 : 0);
+    // Yes wrote the user's own association, which is right from then on.
+    EXPECT_FALSE(associations.Wrong(m_settings));
+    EXPECT_EQ(QFile::exists(data + "/applications/zirko-editor.desktop"), c.wrong);
+  }
 }
 
 // Only the package is known to the MIME database of this process.

@@ -57,13 +57,6 @@ sh -n "$scratch/control/postinst" && sh -n "$scratch/control/postrm" ||
 report=$(desktop-file-validate "$scratch/root/usr/share/applications/zirko-editor.desktop" 2>&1) ||
   true
 [ -z "$report" ] || fail "$report"
-"$scratch/root/usr/bin/zirko-tokenize" "$examples/blink.tm2" > /dev/null ||
-  fail "the packaged zirko-tokenize does not run"
-# The packaged, stripped Zirkow still carries the loader.
-"$scratch/root/usr/bin/zirko-tokenize" --object-code "$scratch/bell.obj" \
-  --executable "$scratch/bell" "$examples/counter.tma" > /dev/null ||
-  fail "the packaged zirko-tokenize writes no loader executable"
-QT_QPA_PLATFORM=offscreen "$scratch/bell" /GetInfo 2> /dev/null | grep -q 'INF:051-COMPANY=' ||
-  fail "the loader written from the packaged Zirkow does not read its record"
+check_programs "$scratch/root/usr" "$examples"
 
 finish "$(basename "$deb") is complete"

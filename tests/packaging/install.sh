@@ -7,11 +7,11 @@ build=$1 built_help=$2 examples=$3
 check=install
 source "$(dirname "$0")/checks.sh"
 
-cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/install.log"
+# Stripped, as a package installs: Zirkow must carry its loader all the same.
+cmake --install "$build" --prefix "$scratch/prefix" --strip > "$scratch/install.log"
 # Nothing may depend on where the tree was installed.
 mv "$scratch/prefix" "$scratch/moved"
 prefix=$scratch/moved
-export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 
 while read -r program; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing"
@@ -66,25 +66,6 @@ diff <(cd "$built_help" && find . -type f | sort) <(cd "$help" && find . -type f
 [ "$(readlink -f "$link")" = "$prefix/bin/HelpView" ] || fail "$link does not reach HelpView"
 [ -f "$prefix/share/doc/zirko/copyright" ] || fail "no copyright file"
 
-# The installed programs run.
-"$prefix/bin/zirko-tokenize" "$examples/blink.tm2" > "$scratch/tokenize.txt" ||
-  fail "the installed zirko-tokenize failed: $(cat "$scratch/tokenize.txt")"
-grep -q ': TM2, TBASIC 2.0: ' "$scratch/tokenize.txt" || fail "$(cat "$scratch/tokenize.txt")"
-QT_QPA_PLATFORM=offscreen "$prefix/bin/Zirkow" /Tokenize "$examples/blink.tm2" \
-  > "$scratch/zirkow.txt" 2> /dev/null
-grep -q '401-File(s) Tokenized Successfully.' "$scratch/zirkow.txt" ||
-  fail "the installed Zirkow did not tokenize: $(cat -v "$scratch/zirkow.txt")"
-
-# The installed Zirkow carries the loader after installing stripped it: zirko-tokenize
-# writes a loader executable from it that reads its own record.
-"$prefix/bin/zirko-tokenize" --object-code "$scratch/bell.obj" --executable "$scratch/bell" \
-  "$examples/counter.tma" > "$scratch/objcode.txt" 2>&1 ||
-  fail "the installed zirko-tokenize wrote no object code: $(cat "$scratch/objcode.txt")"
-grep -q "from $prefix/bin/Zirkow with the record" "$scratch/objcode.txt" ||
-  fail "the loader does not come from the installed Zirkow: $(cat "$scratch/objcode.txt")"
-QT_QPA_PLATFORM=offscreen "$scratch/bell" /GetInfo > "$scratch/info.txt" 2> /dev/null
-grep -q 'INF:051-COMPANY=Korvane, Inc. PRODUCT=BASIC Zirko 2A FIRMWARE=counter ' \
-  "$scratch/info.txt" ||
-  fail "the written loader did not read its record: $(cat -v "$scratch/info.txt")"
+check_programs "$prefix" "$examples"
 
 finish "the installed tree is complete and works after moving"

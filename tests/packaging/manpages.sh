@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The manual pages cannot drift from the programs: every option that a program's usage
-# prints appears in its page, every field of zirko-tokenize's JSON appears in its page, and
-# each page renders without a warning.
+# The manual pages cannot drift from the programs: a program's usage and its page name the
+# same options (the page in the tags of its option lists), every field of zirko-tokenize's
+# JSON appears in its page, and each page renders without a warning.
 # Usage: manpages.sh MAN_DIR ZIRKOW ZIRKO_TOKENIZE ZIRKO_SIM EXAMPLES_DIR ZIRKO_PORTS
-#        ZIRKO_MONITOR ZIRKO_LOADER
+#        ZIRKO_MONITOR ZIRKO_LOADER HELPVIEW EDITOR_CONSOLE LOADER_CONSOLE
 set -euo pipefail
 man_dir=$1 zirkow=$2 tokenize=$3 sim=$4 examples=$5 ports=$6 monitor=$7 loader=$8
+helpview=$9 editor_console=${10} loader_console=${11}
 check=manpages
 source "$(dirname "$0")/checks.sh"
 
@@ -19,16 +20,58 @@ page_has() {
   grep -qE "(^|[^[:alnum:]_-])$pattern([^[:alnum:]_-]|\$)" "$1"
 }
 
-# check_options PAGE FORM USAGE_FILE: the options of that form in the usage are in the page.
+# The words that start an option of the form (a regular expression), one per line, sorted.
+options_in() { grep -oE "(^|[[:space:]{([,|])$1" | sed -E 's/^[[:space:]{([,|]//' | sort -u; }
+
+# The tags of the page's .TP and .TQ paragraphs as they render: the arguments of an
+# alternating-font macro (.BI, .BR, ...) run together, escapes and font changes dropped.
+page_tags() {
+  awk '
+    function arguments(text,   words, n, i, c, quoted, word) {
+      n = 0; word = ""; quoted = 0
+      for (i = 1; i <= length(text); i++) {
+        c = substr(text, i, 1)
+        if (c == "\"") { quoted = !quoted; if (!quoted) { words[++n] = word; word = "" } }
+        else if (c == " " && !quoted) { if (word != "") { words[++n] = word; word = "" } }
+        else word = word c
+      }
+      if (word != "") words[++n] = word
+      return n
+    }
+    tag {
+      macro = $1; text = substr($0, length(macro) + 2)
+      n = arguments(text, words)
+      joiner = (macro ~ /^\.(B|I|R)(B|I|R)$/) ? "" : " "
+      line = words[1]
+      for (i = 2; i <= n; i++) line = line joiner words[i]
+      gsub(/\\f[BIRP]/, "", line); gsub(/\\-/, "-", line)
+      print line
+    }
+    { tag = ($1 == ".TP" || $1 == ".TQ") }
+  ' "$1"
+}
+
+# The page a page names with .so (LoaderConsole's is EditorConsole's), else the page itself.
+page_source() {
+  local named
+  named=$(sed -n 's/^\.so man1\///p' "$1")
+  if [ -n "$named" ]; then echo "$man_dir/$named"; else echo "$1"; fi
+}
+
+# check_options PROGRAM FORM: the options of that form in the program's usage are those
+# that the tags of its page name.
 check_options() {
-  local page=$1 form=$2 usage=$3 text=$scratch/$1.txt option found=0
-  render "$man_dir/$page" > "$text"
+  local program=$1 form=$2 option
+  local usage=$scratch/$program.usage-options page=$scratch/$program.page-options
+  options_in "$form" < <(tr -d '\r' < "$scratch/$program.usage") > "$usage"
+  options_in "$form" < <(page_tags "$(page_source "$man_dir/$program.1")") > "$page"
+  [ -s "$usage" ] || fail "no option of the form $form in $program's usage"
   while read -r option; do
-    found=1
-    page_has "$text" "$option" || fail "$page does not describe $option"
-  done < <(tr -d '\r' < "$usage" | grep -oE "(^|[[:space:]{([,])$form" |
-           sed -E 's/^[[:space:]{([,]//' | sort -u)
-  ((found)) || fail "no option of the form $form in the usage for $page"
+    fail "$program.1 does not describe $option"
+  done < <(comm -23 "$usage" "$page")
+  while read -r option; do
+    fail "$program.1 describes $option, which $program's usage does not name"
+  done < <(comm -13 "$usage" "$page")
 }
 
 for page in "$man_dir"/*.1; do
@@ -44,12 +87,24 @@ QT_QPA_PLATFORM=offscreen "$zirkow" /Help > "$scratch/Zirkow.usage"
 "$ports" --help > "$scratch/zirko-ports.usage"
 QT_QPA_PLATFORM=offscreen "$monitor" --help > "$scratch/zirko-monitor.usage"
 QT_QPA_PLATFORM=offscreen "$loader" /Help > "$scratch/ZirkoLoader.usage"
-check_options Zirkow.1 '/[A-Za-z#?]+' "$scratch/Zirkow.usage"
-check_options ZirkoLoader.1 '/[A-Za-z#?]+' "$scratch/ZirkoLoader.usage"
-check_options zirko-tokenize.1 '--?[a-z][a-z-]*' "$scratch/zirko-tokenize.usage"
-check_options zirko-sim.1 '--?[a-z][a-z0-9-]*' "$scratch/zirko-sim.usage"
-check_options zirko-ports.1 '--?[a-z][a-z-]*' "$scratch/zirko-ports.usage"
-check_options zirko-monitor.1 '--?[a-z][a-z0-9-]*' "$scratch/zirko-monitor.usage"
+"$helpview" --help > "$scratch/HelpView.usage"
+"$editor_console" --help > "$scratch/EditorConsole.usage"
+"$loader_console" --help > "$scratch/LoaderConsole.usage"
+
+# Each program with the form of its options: Windows-style switches or GNU-style options.
+while read -r program form; do
+  check_options "$program" "$form"
+done << 'PROGRAMS'
+Zirkow          /[A-Za-z#?]+
+ZirkoLoader     /[A-Za-z#?]+
+zirko-tokenize  --?[a-z][a-z0-9-]*
+zirko-sim       --?[a-z][a-z0-9-]*
+zirko-ports     --?[a-z][a-z0-9-]*
+zirko-monitor   --?[a-z][a-z0-9-]*
+HelpView        --?[a-z][a-z0-9-]*
+EditorConsole   --?[a-z][a-z0-9-]*
+LoaderConsole   --?[a-z][a-z0-9-]*
+PROGRAMS
 
 # check_fields PAGE JSON_FILE: every field of the program's JSON is described in its page.
 check_fields() {
@@ -75,6 +130,7 @@ printf "'{\$ZIRKO TM2A}\nEND\n" > "$scratch/single.tma"
   "$tokenize" --format json --object-code "$scratch/single.obj" "$scratch/single.tma"
   "$tokenize" --format json --object-code "$scratch/none/single.obj" "$scratch/single.tma" || true
 } > "$scratch/fields.json" 2> /dev/null
+render "$man_dir/zirko-tokenize.1" > "$scratch/zirko-tokenize.1.txt"
 check_fields zirko-tokenize.1 "$scratch/fields.json"
 render "$man_dir/zirko-ports.1" > "$scratch/zirko-ports.1.txt"
 printf 'COM9 /dev/null A port\n' > "$scratch/portmap"

@@ -1,6 +1,5 @@
 #include "Associations.h"
 
-#include "KeyFile.h"
 #include "registry/XdgDirs.h"
 #include "settings/ProductVersion.h"
 
@@ -11,10 +10,13 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kDefaultsGroup = "Default Applications";
 constexpr const char* kDesktopGroup = "Desktop Entry";
+constexpr const char* kRemovedGroup = "Removed Associations";
 
 bool Associated(const TSettings& settings, const TSourceFileType& type) {
   return settings.Boolean(type.Setting);
@@ -23,6 +25,26 @@ bool Associated(const TSettings& settings, const TSourceFileType& type) {
 QString Glob(const TSourceFileType& type) { return QString("*.") + type.Extension; }
 
 QStringList DesktopList(const QString& value) { return value.split(';', Qt::SkipEmptyParts); }
+
+// The applications a mimeapps.list group names for the type, in its order.
+QStringList Applications(const std::optional<TKeyFile>& list, const char* group,
+                         const TSourceFileType& type) {
+  return list ? DesktopList(list->Value(group, type.MimeType).value_or(QString())) : QStringList();
+}
+
+// Whether a desktop entry lists the type among those it opens.
+bool Opens(const std::optional<TKeyFile>& entry, const TSourceFileType& type) {
+  return entry &&
+         DesktopList(entry->Value(kDesktopGroup, "MimeType").value_or("")).contains(type.MimeType);
+}
+
+// The installation prefix's share/ folder first, then the XDG ones.
+QStringList SystemDataDirs(const QString& programPath) {
+  QStringList directories{QDir::cleanPath(QFileInfo(programPath).absolutePath() + "/../share")};
+  for (const QString& directory : XdgDataDirs())
+    if (!directories.contains(directory)) directories << directory;
+  return directories;
+}
 
 // Whether a shared-mime-info package declares the type with the extension's glob.
 bool PackageDeclares(const QString& path, const TSourceFileType& type) {
@@ -86,6 +108,19 @@ QString UnescapedString(const QString& value) {
   return text;
 }
 
+// The program an Exec value starts; one named without a folder is looked up on PATH.
+QString ExecProgramPath(const QString& exec) {
+  const QString program = DesktopExecProgram(exec);
+  return program.contains('/') ? program : QStandardPaths::findExecutable(program);
+}
+
+// A program that is gone has no version to match ours.
+bool EntryIsCurrent(const TKeyFile& entry) {
+  const QString program = ExecProgramPath(entry.Value(kDesktopGroup, "Exec").value_or(""));
+  return entry.Value(kDesktopGroup, kVersionKey) == QString(kProductVersion) &&
+         !program.isEmpty() && QFileInfo(program).isExecutable();
+}
+
 void RunIfInstalled(const QString& program, const QString& directory) {
   const QString path = QStandardPaths::findExecutable(program);
   if (path.isEmpty() || !QFileInfo(directory).isDir()) return;
@@ -124,12 +159,15 @@ QString DesktopExecProgram(const QString& exec) {
 }
 
 TFileAssociations::TFileAssociations(QString programPath)
-    : TFileAssociations(std::move(programPath), XdgDataHome(), XdgConfigHome()) {}
+    : TFileAssociations(programPath, XdgDataHome(), XdgConfigHome(),
+                        SystemDataDirs(programPath)) {}
 
-TFileAssociations::TFileAssociations(QString programPath, QString dataHome, QString configHome)
+TFileAssociations::TFileAssociations(QString programPath, QString dataHome, QString configHome,
+                                     QStringList systemDataDirs)
     : m_programPath(std::move(programPath)),
       m_dataHome(std::move(dataHome)),
-      m_configHome(std::move(configHome)) {}
+      m_configHome(std::move(configHome)),
+      m_systemDataDirs(std::move(systemDataDirs)) {}
 
 QString TFileAssociations::MimePackagePath(const TSourceFileType& type) const {
   return m_dataHome + "/mime/packages/zirko-" + type.Extension + ".xml";
@@ -141,25 +179,40 @@ QString TFileAssociations::DesktopEntryPath() const {
 
 QString TFileAssociations::MimeAppsPath() const { return m_configHome + "/mimeapps.list"; }
 
-bool TFileAssociations::TypeIsOurs(const TSourceFileType& type) const {
-  return PackageDeclares(MimePackagePath(type), type);
+bool TFileAssociations::TypeIsDeclared(const TSourceFileType& type) const {
+  if (PackageDeclares(MimePackagePath(type), type)) return true;
+  const QString installed = QString("/mime/packages/") + kInstalledMimePackage;
+  return std::any_of(m_systemDataDirs.begin(), m_systemDataDirs.end(),
+                     [&](const QString& directory) {
+                       return PackageDeclares(directory + installed, type);
+                     });
+}
+
+// Desktops use the first entry of our name: the user's hides the installed ones. An
+// installation into ~/.local puts its entry into the user's own folder.
+TFileAssociations::TEditorEntry TFileAssociations::EditorEntry() const {
+  for (const QString& directory : QStringList{m_dataHome} + m_systemDataDirs)
+    if (auto entry = TKeyFile::Read(directory + "/applications/" + kEditorDesktopEntry))
+      return {std::move(entry), m_systemDataDirs.contains(directory)};
+  return {};
 }
 
 bool TFileAssociations::Wrong(const TSettings& settings) const {
+  const TEditorEntry editor = EditorEntry();
+  if (editor.Entry && !EntryIsCurrent(*editor.Entry)) return true;
+  const std::optional<TKeyFile> installed = editor.Installed ? editor.Entry : std::nullopt;
   const std::optional<TKeyFile> defaults = TKeyFile::Read(MimeAppsPath());
   for (const TSourceFileType& type : kSourceFileTypes) {
     if (!Associated(settings, type)) continue;
-    if (!TypeIsOurs(type) || !defaults) return true;
-    const QStringList applications =
-        DesktopList(defaults->Value(kDefaultsGroup, type.MimeType).value_or(QString()));
-    if (applications.isEmpty() || applications.front() != kEditorDesktopEntry) return true;
+    if (!TypeIsDeclared(type) ||
+        Applications(defaults, kRemovedGroup, type).contains(kEditorDesktopEntry))
+      return true;
+    const QStringList applications = Applications(defaults, kDefaultsGroup, type);
+    if (applications.isEmpty() ? !Opens(installed, type)
+                               : applications.front() != kEditorDesktopEntry)
+      return true;
   }
-  const std::optional<TKeyFile> entry = TKeyFile::Read(DesktopEntryPath());
-  if (!entry) return false;
-  // A program that is gone has no version to match ours.
-  const QString program = DesktopExecProgram(entry->Value(kDesktopGroup, "Exec").value_or(""));
-  return entry->Value(kDesktopGroup, kVersionKey) != QString(kProductVersion) ||
-         !QFileInfo(program).isExecutable();
+  return false;
 }
 
 bool TFileAssociations::WriteDesktopEntry() const {
@@ -188,6 +241,10 @@ bool TFileAssociations::WriteDefaults(const TSettings& settings) const {
     applications.removeAll(kEditorDesktopEntry);
     applications.prepend(kEditorDesktopEntry);
     defaults.SetValue(kDefaultsGroup, type.MimeType, applications.join(';') + ';');
+    QStringList removed = DesktopList(defaults.Value(kRemovedGroup, type.MimeType).value_or(""));
+    if (removed.removeAll(kEditorDesktopEntry) > 0)
+      defaults.SetValue(kRemovedGroup, type.MimeType,
+                        removed.isEmpty() ? QString() : removed.join(';') + ';');
   }
   return WriteFileAtomically(MimeAppsPath(), defaults.ToUtf8());
 }

@@ -2,13 +2,17 @@
 // The source file types opened by this editor, the Linux way: a shared-mime-info type per
 // extension in $XDG_DATA_HOME/mime/packages, a desktop entry for the editor in
 // $XDG_DATA_HOME/applications, and the editor as default application in
-// $XDG_CONFIG_HOME/mimeapps.list.
+// $XDG_CONFIG_HOME/mimeapps.list. An installed package associates the same types for every
+// user with one MIME package and the same desktop entry in a system data directory.
 
+#include "KeyFile.h"
 #include "settings/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct TSourceFileType {
   const char* Extension;
@@ -28,6 +32,8 @@ inline constexpr TSourceFileType kSourceFileTypes[] = {
 
 inline constexpr const char* kSourceCodeComment = "BASIC Zirko Source Code";
 inline constexpr const char* kEditorDesktopEntry = "zirko-editor.desktop";
+// The MIME package an installation puts into <data directory>/mime/packages.
+inline constexpr const char* kInstalledMimePackage = "zirko.xml";
 inline constexpr const char* kEditorName = "Zirko Editor";
 inline constexpr const char* kVersionKey = "X-Zirko-Version";
 inline constexpr const char* kAssociationQuestion =
@@ -49,8 +55,11 @@ class TFileAssociations {
  public:
   using TAsk = std::function<TAssociationAnswer()>;
 
+  // The system data directories are the share/ folder beside the program's folder (its
+  // installation prefix), then those of $XDG_DATA_DIRS.
   explicit TFileAssociations(QString programPath);
-  TFileAssociations(QString programPath, QString dataHome, QString configHome);
+  TFileAssociations(QString programPath, QString dataHome, QString configHome,
+                    QStringList systemDataDirs = {});
 
   QString MimePackagePath(const TSourceFileType& type) const;
   QString DesktopEntryPath() const;
@@ -58,7 +67,9 @@ class TFileAssociations {
 
   // For an associated extension the type or the default application is missing or not
   // ours, or our desktop entry belongs to another version of the editor or names a program
-  // that is not there.
+  // that is not there. The user's own files come first; a type without a default of the
+  // user's is the editor's when an installed desktop entry opens it and no entry of the
+  // user's hides that one.
   bool Wrong(const TSettings& settings) const;
   // Writes the types and defaults of every associated extension and the desktop entry,
   // then refreshes the desktop's caches. False when a file could not be written.
@@ -68,7 +79,12 @@ class TFileAssociations {
   void Check(TSettings& settings, bool force, const TAsk& ask) const;
 
  private:
-  bool TypeIsOurs(const TSourceFileType& type) const;
+  bool TypeIsDeclared(const TSourceFileType& type) const;
+  struct TEditorEntry {
+    std::optional<TKeyFile> Entry;
+    bool Installed = false;  // in a system data directory, not written by the editor
+  };
+  TEditorEntry EditorEntry() const;
   bool WriteDesktopEntry() const;
   bool WriteDefaults(const TSettings& settings) const;
   void RefreshCaches() const;
@@ -76,4 +92,5 @@ class TFileAssociations {
   QString m_programPath;
   QString m_dataHome;
   QString m_configHome;
+  QStringList m_systemDataDirs;
 };

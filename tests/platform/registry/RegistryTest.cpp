@@ -203,4 +203,21 @@ TEST(XdgDirsTest, AbsoluteVariablesWinRelativeOnesAreIgnored) {
   qputenv("XDG_DATA_HOME", savedData);
 }
 
+TEST(XdgDirsTest, DataDirsKeepTheirOrderWithoutRelativeOrRepeatedEntries) {
+  const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+  const struct {
+    const char* value;
+    QStringList expected;
+  } cases[] = {
+      {"/opt/z/share/:rel/share:/usr/share::/opt/z/share", {"/opt/z/share", "/usr/share"}},
+      {"", {"/usr/local/share", "/usr/share"}},
+      {"only/relative", {"/usr/local/share", "/usr/share"}},
+  };
+  for (const auto& c : cases) {
+    qputenv("XDG_DATA_DIRS", c.value);
+    EXPECT_EQ(XdgDataDirs(), c.expected) << c.value;
+  }
+  qputenv("XDG_DATA_DIRS", saved);
+}
+
 }  // namespace
