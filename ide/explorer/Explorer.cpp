@@ -473,6 +473,12 @@ Qt::DropAction TExplorer::DropActionAt(const QDropEvent& event, bool tree,
   return copy ? Qt::CopyAction : Qt::MoveAction;
 }
 
+bool TExplorer::EditingName() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && focus != m_tree && focus != m_list &&
+         (m_tree->isAncestorOf(focus) || m_list->isAncestorOf(focus));
+}
+
 bool TExplorer::TreeKey(int key) {
   switch (key) {
     case Qt::Key_Delete: DeleteTreeFolder(); return true;
@@ -507,7 +513,6 @@ bool TExplorer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      // While a name is edited its editor has the keys, so nothing arrives here.
       const bool ours = key->key() == Qt::Key_F5 || key->key() == Qt::Key_Delete ||
                         (!tree && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                    key->matches(QKeySequence::SelectAll)));
@@ -517,6 +522,8 @@ bool TExplorer::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
       }
+      // A key the name's editor leaves (F5) comes up to the view: no command while editing.
+      if (EditingName()) return true;
       return tree ? TreeKey(key->key()) : ListKey(key->key(), key->modifiers());
     }
     case QEvent::DragEnter:
