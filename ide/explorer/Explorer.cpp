@@ -426,9 +426,9 @@ void TExplorer::RenameTreeFolder(const QModelIndex& index) {
   if (path.isEmpty() || name == QFileInfo(path).fileName()) return;
   m_renaming = true;
   const QString renamed = Guarded().Rename(path, name);
-  if (renamed.isEmpty()) {
-    item->setText(QFileInfo(path).fileName());
-  } else {
+  // The caption is the name on disk: the old one on failure, the new one trimmed.
+  item->setText(QFileInfo(renamed.isEmpty() ? path : renamed).fileName());
+  if (!renamed.isEmpty()) {
     item->setData(renamed, kPathRole);
     m_tree->Unload(item);
     if (m_tree->currentIndex() == index) FolderSelected(renamed);
