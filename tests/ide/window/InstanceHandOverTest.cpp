@@ -202,6 +202,15 @@ TEST_F(InstanceHandOverTest, FilesHandedOverWhileBusyOpenAfterwards) {
   }
 }
 
+// A handed-over path is opened as a file, whatever it reads like.
+TEST_F(InstanceHandOverTest, AHandedOverPathIsOnlyEverAFile) {
+  m_handOver->Take({0, "", "/Tokenize"});
+  ASSERT_TRUE(test::WaitUntil([&] { return !m_prompts.Shown.isEmpty(); }));
+  EXPECT_EQ(m_prompts.Shown, QStringList{"error: File '/Tokenize' does not exist."});
+  EXPECT_EQ(m_handOver->Waiting(), 0);
+  EXPECT_EQ(Pages().Count(), 1);
+}
+
 // A start that handed its file over ended as if it were open, so no close loses it: a file
 // still waiting when the window is closed opens, and the window stays; a start that asks
 // while the close runs opens its own window; once the close is called off, starts hand over
