@@ -426,9 +426,9 @@ void TExplorer::RenameTreeFolder(const QModelIndex& index) {
   if (path.isEmpty() || name == QFileInfo(path).fileName()) return;
   m_renaming = true;
   const QString renamed = Guarded().Rename(path, name);
-  if (renamed.isEmpty()) {
-    item->setText(QFileInfo(path).fileName());
-  } else {
+  // The caption is the name on disk: the old one on failure, the new one trimmed.
+  item->setText(QFileInfo(renamed.isEmpty() ? path : renamed).fileName());
+  if (!renamed.isEmpty()) {
     item->setData(renamed, kPathRole);
     m_tree->Unload(item);
     if (m_tree->currentIndex() == index) FolderSelected(renamed);
@@ -473,6 +473,12 @@ Qt::DropAction TExplorer::DropActionAt(const QDropEvent& event, bool tree,
   return copy ? Qt::CopyAction : Qt::MoveAction;
 }
 
+bool TExplorer::EditingName() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && focus != m_tree && focus != m_list &&
+         (m_tree->isAncestorOf(focus) || m_list->isAncestorOf(focus));
+}
+
 bool TExplorer::TreeKey(int key) {
   switch (key) {
     case Qt::Key_Delete: DeleteTreeFolder(); return true;
@@ -507,7 +513,6 @@ bool TExplorer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      // While a name is edited its editor has the keys, so nothing arrives here.
       const bool ours = key->key() == Qt::Key_F5 || key->key() == Qt::Key_Delete ||
                         (!tree && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                    key->matches(QKeySequence::SelectAll)));
@@ -517,6 +522,8 @@ bool TExplorer::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
       }
+      // A key the name's editor leaves (F5) comes up to the view: no command while editing.
+      if (EditingName()) return true;
       return tree ? TreeKey(key->key()) : ListKey(key->key(), key->modifiers());
     }
     case QEvent::DragEnter:

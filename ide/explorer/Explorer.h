@@ -84,6 +84,8 @@ class TExplorer : public QWidget {
   void FillRecentList();
   // Where a drag would land and how (move, Ctrl copy, or ignored).
   Qt::DropAction DropActionAt(const QDropEvent& event, bool tree, QString& folder) const;
+  // A name of the tree or the list is being edited in place: its editor has the focus.
+  bool EditingName() const;
   bool TreeKey(int key);
   bool ListKey(int key, Qt::KeyboardModifiers modifiers);
   // The file management, with the tree's roots kept from moves, renames and deletions.

@@ -110,6 +110,12 @@ TFileOperations::TStep TFileOperations::TransferOne(const QString& item, const Q
   if (sameFolder && !copy) return TStep::Skipped;
   const QString target =
       Joined(folder, sameFolder ? CopyName(folder, NameOf(item)) : NameOf(item));
+  // Replacing the folder that holds the item would send the item to the trash with it.
+  if (SameOrBelow(item, target)) {
+    m_prompts.ErrorBox("Cannot " + QString(copy ? "copy" : "move") + " '" + NameOf(item) +
+                       "' over the folder that holds it.");
+    return TStep::Skipped;
+  }
   const TStep room = MakeRoom(target);
   if (room != TStep::Done) return room;
   QString reason;

@@ -26,7 +26,8 @@ class TFileOperations {
   // Moves (or copies) each item into folder. A name already there is asked about: Yes
   // replaces it (the old one to the trash first), No skips the item, Cancel ends. A copy
   // into the item's own folder takes a "(copy)" name. A folder never goes into itself or
-  // below itself. The items' new paths, of those handled.
+  // below itself, and nothing replaces the folder that holds it. The items' new paths, of
+  // those handled.
   QStringList Transfer(const QStringList& items, const QString& folder, bool copy);
   // Renames in place; a name that is taken, empty, or holds "/" is refused. The new path,
   // empty when refused or failed (reported).

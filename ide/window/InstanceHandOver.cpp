@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -72,9 +73,15 @@ TInstanceHandOver::TInstanceHandOver(TMainForm& form, TSingleInstance& instance)
   m_idleCheck.setInterval(kIdleCheckMs);
   connect(&m_idleCheck, &QTimer::timeout, this, &TInstanceHandOver::OpenWaitingFile);
   instance.SetReceiver([this](const TInstanceRequest& request) { Take(request); });
+  form.SetCloseHold([this] { return OpenEveryWaitingFile(); });
+  connect(&form, &TMainForm::ClosingChanged, this,
+          [this](bool closing) { m_instance.SetClosing(closing); });
 }
 
-TInstanceHandOver::~TInstanceHandOver() { m_instance.SetReceiver(nullptr); }
+TInstanceHandOver::~TInstanceHandOver() {
+  m_form.SetCloseHold(nullptr);
+  m_instance.SetReceiver(nullptr);
+}
 
 void TInstanceHandOver::Take(const TInstanceRequest& request) {
   BringToFront(m_form, QString::fromStdString(request.ActivationToken));
@@ -98,8 +105,20 @@ void TInstanceHandOver::OpenWaitingFile() {
   const TInstanceRequest request = m_waiting.front();
   m_waiting.pop_front();
   if (m_waiting.empty()) m_idleCheck.stop();
+  Open(request);
+}
+
+void TInstanceHandOver::Open(const TInstanceRequest& request) {
   m_form.OpenStartFile(DecodeFileName(QByteArray::fromStdString(request.Path)),
                        (request.Flags & kRequestReadOnly) != 0);
+}
+
+// Their senders ended as if the files were open: they open now, and this close is called off.
+bool TInstanceHandOver::OpenEveryWaitingFile() {
+  if (m_waiting.empty()) return false;
+  m_idleCheck.stop();
+  for (const TInstanceRequest& request : std::exchange(m_waiting, {})) Open(request);
+  return true;
 }
 
 void BringToFront(QWidget& window, const QString& activationToken) {

@@ -2,6 +2,8 @@
 // The interactive start's single instance: what this start asks of a running editor, and,
 // once the window shows, what later starts ask of it. Their window raise comes at once; their
 // files open when no flow and no modal window runs, one after another in order of arrival.
+// No file taken is lost to the window's close: files still waiting when it begins open
+// instead, and starts that ask while it runs are turned away to open their own windows.
 
 #include "cmdline/CommandLine.h"
 #include "instance/SingleInstance.h"
@@ -43,6 +45,9 @@ class TInstanceHandOver : public QObject {
  private:
   bool Idle() const;
   void OpenWaitingFile();
+  void Open(const TInstanceRequest& request);
+  // As the window's close begins: true when files were waiting (they open, the close is off).
+  bool OpenEveryWaitingFile();
 
   TMainForm& m_form;
   TSingleInstance& m_instance;

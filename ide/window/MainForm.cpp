@@ -427,6 +427,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (m_closeHold && m_closeHold()) {
+    event->ignore();
+    return;
+  }
   if (!CloseSequence()) {
     event->ignore();
     return;
@@ -437,8 +441,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 bool TMainForm::CloseSequence() {
   ApplyPendingChanges();
   m_closing = true;
+  emit ClosingChanged(true);
   if (!Core().CloseForExit()) {
     m_closing = false;
+    emit ClosingChanged(false);
     if (Core().Pages().Count() == 0) Core().Pages().NewPage(true);
     return false;
   }

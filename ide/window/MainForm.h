@@ -73,6 +73,8 @@ class TMainForm : public QMainWindow, public TFindHost, public TPreferencesHost 
   // A file named on the command line or handed over by a later start: opened with its
   // project, as the Open command does.
   void OpenStartFile(const QString& fileName, bool readOnly = false);
+  // Asked as a close begins, once no flow runs: true calls the close off.
+  void SetCloseHold(std::function<bool()> hold) { m_closeHold = std::move(hold); }
   // Prints the active page (pending case changes made first).
   bool PrintActivePage(QsciPrinter& printer);
   // Opens the tab menu as a right click on tab `index` does.
@@ -124,6 +126,8 @@ class TMainForm : public QMainWindow, public TFindHost, public TPreferencesHost 
  signals:
   // After the editor view's first paint (start-up work waits for it).
   void FirstPainted();
+  // The close sequence began (true), or the user called it off (false).
+  void ClosingChanged(bool closing);
 
  protected:
   bool event(QEvent* event) override;
@@ -251,6 +255,7 @@ class TMainForm : public QMainWindow, public TFindHost, public TPreferencesHost 
   int m_flowDepth = 0;
   bool m_closeDeferred = false;
   bool m_closing = false;
+  std::function<bool()> m_closeHold;
   bool m_firstPaintSeen = false;
   std::array<QString, 8> m_helpFiles;
 };

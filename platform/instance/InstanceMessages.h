@@ -6,7 +6,8 @@
 //   greeting  "ZKIG", version (4)
 //   request   "ZKIR", version (4), flags (4), token length (2), path length (2),
 //             token (printable ASCII), path (the file system's bytes; absolute, or empty)
-//   reply     kReplyAccepted or kReplyRefused
+//   reply     kReplyAccepted, kReplyRefused, or kReplyClosing (the running instance is
+//             closing: the start opens its own window)
 //
 // The version is the packed product version (PackVersion), so only equal versions pair up.
 
@@ -33,6 +34,7 @@ inline constexpr std::size_t kMaxRequestBytes =
 
 inline constexpr char kReplyAccepted = 1;
 inline constexpr char kReplyRefused = 0;
+inline constexpr char kReplyClosing = 2;
 
 // Request flags.
 inline constexpr std::uint32_t kRequestReadOnly = 0x1;

@@ -121,6 +121,7 @@ std::optional<TInstanceOutcome> TSingleInstance::HandOver(QLocalSocket& running)
   running.write(ToBytes(*request));
   if (!running.waitForBytesWritten(kHandOverWaitMs)) return TInstanceOutcome::NotHandedOver;
   const QByteArray reply = ReadExactly(running, 1, QDeadlineTimer(kReplyWaitMs));
+  if (reply == QByteArray(1, kReplyClosing)) return std::nullopt;  // its window is going
   return reply == QByteArray(1, kReplyAccepted) ? TInstanceOutcome::HandedOver
                                                 : TInstanceOutcome::NotHandedOver;
 }
@@ -165,10 +166,12 @@ void TSingleInstance::Serve(QLocalSocket* caller) {
     const TDecodedRequest decoded = DecodeRequest(*received, m_version);
     if (decoded.Status == TMessageStatus::Incomplete) return;
     disconnect(caller, &QLocalSocket::readyRead, this, nullptr);
-    const bool accepted = decoded.Status == TMessageStatus::Complete;
-    caller->write(QByteArray(1, accepted ? kReplyAccepted : kReplyRefused));
+    const char reply = decoded.Status != TMessageStatus::Complete ? kReplyRefused
+                       : m_closing                                ? kReplyClosing
+                                                                  : kReplyAccepted;
+    caller->write(QByteArray(1, reply));
     caller->disconnectFromServer();
-    if (accepted) Deliver(decoded.Request);
+    if (reply == kReplyAccepted) Deliver(decoded.Request);
   };
   connect(caller, &QLocalSocket::readyRead, this, take);
   if (caller->bytesAvailable() > 0) take();

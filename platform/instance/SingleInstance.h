@@ -50,6 +50,9 @@ class TSingleInstance : public QObject {
   bool OtherInstanceSeen() const { return m_otherSeen; }
   // The start is complete: later starts may ask.
   void OpenGate();
+  // While closing, valid requests get kReplyClosing and are not received: their starts open
+  // windows of their own rather than hand over to a window that is going.
+  void SetClosing(bool closing) { m_closing = closing; }
   // Receives the valid requests of later starts in order of arrival; requests that came
   // before it was set are handed over at once.
   void SetReceiver(std::function<void(const TInstanceRequest&)> receiver);
@@ -64,7 +67,7 @@ class TSingleInstance : public QObject {
   // Connects to the socket of a running instance; false when none accepts (a refused
   // socket is removed on the way).
   bool ConnectToRunning(QLocalSocket& running);
-  // Empty when the running instance did not answer.
+  // Empty when the running instance did not answer, or answered that it is closing.
   std::optional<TInstanceOutcome> HandOver(QLocalSocket& running);
   bool Listen();
   void Accept();
@@ -79,6 +82,7 @@ class TSingleInstance : public QObject {
   std::unique_ptr<QLockFile> m_gate;
   std::unique_ptr<QLocalServer> m_server;
   bool m_otherSeen = false;
+  bool m_closing = false;
   std::function<void(const TInstanceRequest&)> m_receiver;
   std::vector<TInstanceRequest> m_early;
 };

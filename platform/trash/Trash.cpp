@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "files/FileNames.h"
+#include "registry/XdgDirs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -98,10 +99,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-QString TTrash::DefaultHomeTrash() {
-  const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-  return (dataHome.isEmpty() ? QDir::homePath() + "/.local/share" : dataHome) + "/Trash";
-}
+QString TTrash::DefaultHomeTrash() { return XdgDataHome() + "/Trash"; }
 
 TTrash::TTrash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 

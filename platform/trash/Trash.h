@@ -17,7 +17,7 @@ struct TTrashResult {
 
 class TTrash {
  public:
-  // $XDG_DATA_HOME/Trash (~/.local/share/Trash when the variable is unset).
+  // $XDG_DATA_HOME/Trash (~/.local/share/Trash when the variable is unset or relative).
   static QString DefaultHomeTrash();
 
   explicit TTrash(QString homeTrash = DefaultHomeTrash());

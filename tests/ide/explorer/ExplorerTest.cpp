@@ -247,8 +247,9 @@ TEST_F(ExplorerTest, RenamingATreeFolderInPlaceRenamesItAndItsOpenPages) {
   m_explorer->SetDirectory(Path("ren/Old"));
   QStandardItem* item = m_explorer->Tree()->SelectedItem();
   ASSERT_NE(item, nullptr);
-  item->setText("New");
+  item->setText(" New ");
   EXPECT_EQ(m_explorer->Directory(), Path("ren/New"));
+  EXPECT_EQ(item->text(), "New") << "the name as it is on disk";
   EXPECT_EQ(Pages().Active()->FileName, Path("ren/New/main.tm2"));
 
   WriteFile("ren/Taken/x", "x");

@@ -81,6 +81,19 @@ TEST_F(FileOperationsTest, AFolderNeverGoesIntoItselfOrBelowAndRootsStay) {
   EXPECT_EQ(Errors().size(), 3);
   EXPECT_TRUE(Errors().front().contains("it is a top folder"));
   EXPECT_TRUE(Exists("a/b/c/x.tm2"));
+
+  // Onto the folder above, where its own folder has its name: never offered for replacing,
+  // which would send the item to the trash with it.
+  WriteFile("n/d/d/x.tm2", "x");
+  for (const bool copy : {false, true}) {
+    m_prompts.Shown.clear();
+    m_prompts.Answers = {TAnswer::Yes};
+    EXPECT_TRUE(Files().Transfer({Path("n/d/d")}, Path("n"), copy).isEmpty());
+    EXPECT_TRUE(Asked().isEmpty()) << copy;
+    EXPECT_EQ(Errors(), QStringList{"error: Cannot " + QString(copy ? "copy" : "move") +
+                                    " 'd' over the folder that holds it."});
+    EXPECT_TRUE(Exists("n/d/d/x.tm2")) << copy;
+  }
 }
 
 TEST_F(FileOperationsTest, DeleteAsksThenMovesToTheTrash) {

@@ -9,6 +9,7 @@
 
 #include "window/InstanceHandOver.h"
 
+#include "files/FileNames.h"
 #include "settings/ProductVersion.h"
 
 #include <QDialog>
@@ -199,6 +200,47 @@ TEST_F(InstanceHandOverTest, FilesHandedOverWhileBusyOpenAfterwards) {
     EXPECT_FALSE(openedMeanwhile) << c.Busy;
     EXPECT_TRUE(test::WaitUntil([&] { return PageOf(file) != nullptr; })) << c.Busy;
   }
+}
+
+// A handed-over path is opened as a file, whatever it reads like.
+TEST_F(InstanceHandOverTest, AHandedOverPathIsOnlyEverAFile) {
+  m_handOver->Take({0, "", "/Tokenize"});
+  ASSERT_TRUE(test::WaitUntil([&] { return !m_prompts.Shown.isEmpty(); }));
+  EXPECT_EQ(m_prompts.Shown, QStringList{"error: File '/Tokenize' does not exist."});
+  EXPECT_EQ(m_handOver->Waiting(), 0);
+  EXPECT_EQ(Pages().Count(), 1);
+}
+
+// A start that handed its file over ended as if it were open, so no close loses it: a file
+// still waiting when the window is closed opens, and the window stays; a start that asks
+// while the close runs opens its own window; once the close is called off, starts hand over
+// again.
+TEST_F(InstanceHandOverTest, NoFileTakenIsLostToTheWindowsClose) {
+  const QString waiting = Elsewhere("waiting.tm2");
+  m_handOver->Take({0, "", EncodeFileName(waiting).toStdString()});
+  m_form->close();  // before the window was idle to open it
+  EXPECT_TRUE(m_form->isVisible()) << "the close is called off";
+  EXPECT_NE(PageOf(waiting), nullptr);
+  EXPECT_EQ(m_handOver->Waiting(), 0);
+
+  const QString during = Elsewhere("during close.tm2");
+  Pages().Active()->Text.SetModified(true);
+  m_prompts.Answers = {TAnswer::Cancel};  // to "Save changes?"
+  TStart turnedAway;
+  const QMetaObject::Connection connection =
+      QObject::connect(m_form.get(), &TMainForm::ClosingChanged, m_form.get(), [&](bool on) {
+        if (on) turnedAway = RunZirkow(Path("elsewhere"), {during}, true);
+      });
+  m_form->close();
+  QObject::disconnect(connection);
+  EXPECT_TRUE(OwnWindow(turnedAway));
+  EXPECT_TRUE(m_form->isVisible());
+  EXPECT_EQ(PageOf(during), nullptr);
+  EXPECT_EQ(m_handOver->Waiting(), 0);
+
+  const QString after = Elsewhere("after.tm2");
+  EXPECT_TRUE(HandedOver(RunZirkow(Path("elsewhere"), {after})));
+  EXPECT_TRUE(test::WaitUntil([&] { return PageOf(after) != nullptr; }));
 }
 
 // SingleInstanceOnly off, or only another version running: the start paints its own window.

@@ -720,7 +720,37 @@ TEST_F(MainFormTest, TheExplorersKeysStayInTheExplorer) {
   EXPECT_FALSE(View().hasSelectedText());
   EXPECT_EQ(View().text(), "HIGH 5");
 
+  // While a name is edited in place, F5 does nothing at all: no refresh, no Preferences (a
+  // window that opened anyway is closed, so that the test goes on).
+  const auto editName = [](QAbstractItemView* view, const QModelIndex& index) {
+    view->setFocus();
+    view->setCurrentIndex(index);
+    view->edit(index);
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  };
+  const auto closeStrayWindow = [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  };
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(explorer->Tree()),
+                                  static_cast<QAbstractItemView*>(list)}) {
+    ASSERT_TRUE(listed());
+    const QModelIndex index = view == list ? list->model()->index(0, 0, list->rootIndex())
+                                           : explorer->Tree()->currentIndex();
+    QLineEdit* editor = editName(view, index);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed");
+    QTimer::singleShot(0, closeStrayWindow);
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(preferences.count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "still editing";
+    EXPECT_EQ(editor->text(), "typed");
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+  EXPECT_EQ(explorer->Directory(), Path("keys"));
+
   // Enter opens the files, as a double click does.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(list, Qt::Key_Return);
   const int count = Pages().Count();
   ASSERT_GE(count, 2);

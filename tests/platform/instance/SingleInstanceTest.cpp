@@ -77,6 +77,9 @@ class TRunningInstance {
     m_thread.Run([this] { m_instance.reset(); });
   }
   bool Answering() const { return m_instance->Answering(); }
+  void SetClosing(bool closing) {
+    m_thread.Run([this, closing] { m_instance->SetClosing(closing); });
+  }
   std::vector<TInstanceRequest> Requests() {
     const std::lock_guard lock(m_lock);
     return m_requests;
@@ -185,6 +188,23 @@ TEST_F(SingleInstanceTest, ARefusedRequestIsNotHandedOver) {
   TSingleInstance later(StartOf({0, "", "/b.tm2"}));
   EXPECT_EQ(later.Check(), TInstanceOutcome::NotHandedOver);
   EXPECT_FALSE(later.Answering());
+}
+
+// A closing instance keeps its socket and turns starts away to windows of their own; called
+// off, it takes them again.
+TEST_F(SingleInstanceTest, AClosingInstanceTurnsStartsAwayToTheirOwnWindows) {
+  TRunningInstance running(StartOf());
+  running.SetClosing(true);
+  TSingleInstance turnedAway(StartOf({0, "", "/b.tm2"}));
+  EXPECT_EQ(turnedAway.Check(), TInstanceOutcome::GoOn);
+  EXPECT_FALSE(turnedAway.Answering());
+  EXPECT_TRUE(turnedAway.OtherInstanceSeen());
+
+  running.SetClosing(false);
+  TSingleInstance later(StartOf({0, "", "/c.tm2"}));
+  EXPECT_EQ(later.Check(), TInstanceOutcome::HandedOver);
+  ASSERT_TRUE(test::WaitUntil([&] { return running.Requests().size() == 1; }));
+  EXPECT_EQ(running.Requests()[0].Path, "/c.tm2") << "the one turned away never arrives";
 }
 
 // Without asking, a start opens its own window; it answers only when nobody else does, and

@@ -103,6 +103,24 @@ TEST_F(TrashTest, TheTrashsOwnContentsAreBelowTrash) {
     EXPECT_EQ(m_trash.BelowTrash(c.Path), c.Below) << c.Path.toStdString();
 }
 
+// A relative XDG_DATA_HOME is no data home: the trash is then the one below the home folder.
+TEST(HomeTrash, FollowsAnAbsoluteDataHomeOnly) {
+  const QByteArray before = qgetenv("XDG_DATA_HOME");
+  const struct {
+    const char* DataHome;
+    QString Trash;
+  } cases[] = {
+      {"/srv/u/data", "/srv/u/data/Trash"},
+      {"rel/data", QDir::homePath() + "/.local/share/Trash"},
+      {"", QDir::homePath() + "/.local/share/Trash"},
+  };
+  for (const auto& c : cases) {
+    qputenv("XDG_DATA_HOME", c.DataHome);
+    EXPECT_EQ(TTrash::DefaultHomeTrash(), c.Trash) << c.DataHome;
+  }
+  qputenv("XDG_DATA_HOME", before);
+}
+
 // Another device than the home trash's: the item goes to its mount's own .Trash-$uid with a
 // path relative to the mount.
 TEST(TrashOnAnotherDevice, GoesToTheMountsTrash) {
