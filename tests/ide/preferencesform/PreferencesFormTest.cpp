@@ -130,7 +130,7 @@ TEST_F(PreferencesFormTest, OkStoresTheControlsAndHasTheShellReapplyThem) {
   EXPECT_EQ(m_settings.Text(TSetting::FtSize), "14");
   EXPECT_TRUE(m_settings.Boolean(TSetting::ShowLineNumbers));
   EXPECT_FALSE(m_settings.Boolean(TSetting::OverwriteCursor));
-  EXPECT_EQ(m_host.Calls.mid(2), (QStringList{"reapply", "recent menu"}));
+  EXPECT_EQ(m_host.Calls.mid(2), (QStringList{"reapply", "recent menu", "toolbar 1"}));
 }
 
 TEST_F(PreferencesFormTest, OkWithoutChangesStoresNothing) {
@@ -168,7 +168,7 @@ TEST_F(PreferencesFormTest, CloseBoxKeepsChangesWithTheTabPositionsCleaned) {
   EXPECT_EQ(m_form->result(), QDialog::Accepted);
   EXPECT_EQ(m_settings.Text(TSetting::Tabs), "9");
   EXPECT_TRUE(m_host.Errors.isEmpty());
-  EXPECT_EQ(m_host.Calls, (QStringList{"reapply", "recent menu"}));
+  EXPECT_EQ(m_host.Calls, (QStringList{"reapply", "recent menu", "toolbar 1"}));
 }
 
 TEST_F(PreferencesFormTest, OkReportsTheFirstBadTabPositionAndStaysOpen) {
@@ -392,6 +392,18 @@ TEST_F(PreferencesFormTest, RestoreDefaultsResetsTheActivePageOnly) {
   }
 }
 
+// Restore Defaults ticks "Display Toolbar" without showing the toolbar; keeping the change
+// shows the toolbar as stored.
+TEST_F(PreferencesFormTest, OkShowsTheToolbarAsStored) {
+  m_settings.SetBoolean(TSetting::ToolbarVisible, false);
+  Open();
+  m_form->RestoreDefaults();
+  EXPECT_FALSE(m_host.Calls.contains("toolbar 1")) << "not at once";
+  Button("OKButton")->click();
+  EXPECT_TRUE(m_settings.Boolean(TSetting::ToolbarVisible));
+  EXPECT_EQ(m_host.Calls.last(), "toolbar 1");
+}
+
 TEST_F(PreferencesFormTest, ATickedFileTypeForcesTheAssociationCheckOnOk) {
   Open(TPrefsPage::FilesDirectories);
   Box("CreateBackups")->click();
@@ -400,7 +412,8 @@ TEST_F(PreferencesFormTest, ATickedFileTypeForcesTheAssociationCheckOnOk) {
   Button("OKButton")->click();
   EXPECT_FALSE(m_settings.Boolean(TSetting::TM2AAssoc));
   EXPECT_TRUE(m_settings.Boolean(TSetting::CreateBackups));
-  EXPECT_EQ(m_host.Calls, (QStringList{"backups 1", "reapply", "recent menu", "associations"}));
+  EXPECT_EQ(m_host.Calls,
+            (QStringList{"backups 1", "reapply", "recent menu", "associations", "toolbar 1"}));
   Open(TPrefsPage::FilesDirectories);
   Box("CheckAssoc")->click();
   Button("OKButton")->click();
@@ -495,6 +508,25 @@ TEST_F(PreferencesFormTest, DebugAppearanceColoursAndWidth) {
   EXPECT_EQ(m_settings.Integer(TSetting::TxBgColor), 16777215) << "cancelled";
   EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "128");
   EXPECT_EQ(m_settings.Text(TSetting::DebugWrap), "Page");
+}
+
+// OK by its key or the close box stores the page width forced into 32..128 even while the
+// field still has the focus.
+TEST_F(PreferencesFormTest, PageWidthIsStoredWithinItsRange) {
+  const std::function<void(TPreferencesForm&)> closes[] = {
+      [](TPreferencesForm& form) { form.Ok(); },
+      [](TPreferencesForm& form) { form.close(); },
+  };
+  for (const auto& close : closes) {
+    Open(TPrefsPage::DebugAppearance);
+    Edit("DebugWidth")->setText("500");
+    close(*m_form);
+    EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "128");
+    Open(TPrefsPage::DebugAppearance);
+    Edit("DebugWidth")->setText("7");
+    close(*m_form);
+    EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "32");
+  }
 }
 
 TEST_F(PreferencesFormTest, EveryPageAndItsCaptions) {
