@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -367,6 +368,16 @@ TEST_F(PreferencesFormTest, RestoreDefaultsResetsTheActivePageOnly) {
          EXPECT_EQ(s.Text(TSetting::TM1Directory), "/one/") << "directories are kept";
          EXPECT_EQ(Favourites(s).size(), 1);
        }},
+      {TPrefsPage::DebugAppearance,
+       [](TSettings& s) {
+         s.SetText(TSetting::DebugWrap, "Page");
+         s.SetInteger(TSetting::DebugHexPauseMs, 2500);
+       },
+       {},
+       [](PreferencesFormTest& t, const TSettings&) {
+         EXPECT_FALSE(t.Edit("DebugWidth")->isEnabled()) << "wrapping to the pane again";
+         EXPECT_EQ(t.Find<QSpinBox>("DebugHexPauseMs")->value(), 100);
+       }},
       {TPrefsPage::DebugPort,
        [](TSettings& s) {
          s.SetText(TSetting::DebugComPort2, "COM4");
@@ -503,7 +514,9 @@ TEST_F(PreferencesFormTest, DebugAppearanceColoursAndWidth) {
   Button("RxFtColorChoose")->click();
   m_host.Colour.reset();
   Button("TxBgColorChoose")->click();
+  Find<QSpinBox>("DebugHexPauseMs")->setValue(3600001);
   Button("OKButton")->click();
+  EXPECT_EQ(m_settings.Integer(TSetting::DebugHexPauseMs), 3600000) << "an hour at most";
   EXPECT_EQ(m_settings.Integer(TSetting::RxFtColor), 0x123456);
   EXPECT_EQ(m_settings.Integer(TSetting::TxBgColor), 16777215) << "cancelled";
   EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "128");

@@ -196,6 +196,8 @@ TEST(BindingRulesTest, ControlClassTagAndKindChooseTheBinding) {
       {C::DropDown, 11, K::Text, TBinding::PortName},
       {C::DropDown, 10, K::Text, TBinding::ItemText},
       {C::Edit, 10, K::Text, TBinding::Text},
+      {C::SpinBox, 10, K::Integer, TBinding::Number},
+      {C::SpinBox, 10, K::Text, TBinding::None},
       {C::CheckBox, 0, K::Boolean, TBinding::None},
       {C::Edit, 12, K::Text, TBinding::None},
       {C::CheckBox, 10, K::Text, TBinding::None},
