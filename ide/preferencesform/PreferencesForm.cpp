@@ -513,7 +513,7 @@ void TPreferencesForm::UpdateWidthField() {
 }
 
 void TPreferencesForm::ClampDebugWidth() {
-  const int width =
-      std::clamp(LenientNumber(m_debugWidth->text()), kLowestDebugWidth, kHighestDebugWidth);
-  if (m_debugWidth->text() != QString::number(width)) m_debugWidth->setText(QString::number(width));
+  const QString width = QString::number(
+      std::clamp(LenientNumber(m_debugWidth->text()), kLowestDebugWidth, kHighestDebugWidth));
+  if (m_debugWidth->text() != width) m_debugWidth->setText(width);
 }
