@@ -31,6 +31,8 @@ const TTabCase kTabCases[] = {
     {"x", "", "'x' is not a valid integer value"},
     {"4,4", "4", "Tab position (4) must be greater than previous tab position, (4)."},
     {"8,3,5,9", "8,9", "Tab position (3) must be greater than previous tab position, (8)."},
+    {"0600", "", "Tab position (600) is out of range.  Valid range is 2 to 512."},
+    {"9,+05", "9", "Tab position (5) must be greater than previous tab position, (9)."},
     {"", "", nullptr},
 };
 
