@@ -460,13 +460,16 @@ TEST_F(PreferencesFormTest, DirectoriesAreStoredAtOnceAndRebuildTheStartupList) 
   Button("FavoriteDeleteButton")->click();
   EXPECT_TRUE(Favourites(m_settings).isEmpty());
   EXPECT_FALSE(Button("FavoriteDeleteButton")->isEnabled());
+  EXPECT_EQ(m_settings.Text(TSetting::StartupDirectory), "Last Used") << "the entry shown";
 
   // Row 1 is TM2: cleared after the question.
+  Choose(startup, startup->findText("Default TM2 Directory"));
   modules->selectRow(1);
   m_prompts.Answers = {TAnswer::Yes};
   Button("ModuleClearButton")->click();
   EXPECT_EQ(m_settings.Text(TSetting::TM2Directory), "");
   EXPECT_EQ(startup->count(), 3);
+  EXPECT_EQ(m_settings.Text(TSetting::StartupDirectory), "Last Used");
   Button("CancelButton")->click();
   EXPECT_EQ(m_settings.Text(TSetting::TM1Directory), "/picked/") << "not undone by Cancel";
 }
