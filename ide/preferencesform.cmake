@@ -17,5 +17,5 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/preferencesform/SettingBinder.cpp)
   zirko_export_folder(zirko_preferencesform ${CMAKE_CURRENT_LIST_DIR}/preferencesform)
   target_link_libraries(zirko_preferencesform PUBLIC zirko_scheme_display
-    zirko_preferences_rules zirko_editorcore Qt6::Widgets)
+    zirko_preferences_rules zirko_editorcore zirko_screen Qt6::Widgets)
 endif()

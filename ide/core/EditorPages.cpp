@@ -46,10 +46,10 @@ void TEditorPages::Activate(int index) {
   emit ActivePageChanged(index);
 }
 
-TEditorPage* TEditorPages::NewPage(bool activate) {
+TEditorPage* TEditorPages::NewPage(bool activate, const QString& name) {
   if (Full()) return nullptr;
   auto page = std::make_unique<TEditorPage>();
-  page->UntitledName = QStringLiteral("Untitled%1").arg(++m_untitledCount);
+  page->UntitledName = name.isEmpty() ? QStringLiteral("Untitled%1").arg(++m_untitledCount) : name;
   TEditorPage* added = page.get();
   connect(&added->Text, &TTextBuffer::Edited, this,
           [this, added] { SetDownloaded(added, false); });

@@ -17,7 +17,7 @@ inline constexpr int kNoProgramSlot = -1;  // a page outside any project
 struct TEditorPage {
   TTextBuffer Text;
   QString FileName;      // full path; empty for an untitled page
-  QString UntitledName;  // "Untitled" + number, given at creation
+  QString UntitledName;  // "Untitled" + number, or its creator's name, given at creation
   bool Downloaded = false;
   int Slot = kNoProgramSlot;    // 0: program 0 (or a single-slot file); 1..7: member slot
   QString Project;       // program 0's full file name for a member page
@@ -52,8 +52,9 @@ class TEditorPages : public QObject {
   void Activate(int index);
   void Activate(const TEditorPage* page) { Activate(IndexOf(page)); }
 
-  // A new untitled page at the end; nullptr when 16 pages are open.
-  TEditorPage* NewPage(bool activate);
+  // A new page without a file at the end, untitled with the next number or, given a name,
+  // named so without taking a number; nullptr when 16 pages are open.
+  TEditorPage* NewPage(bool activate, const QString& name = {});
   // Removes the page; the neighbour (the next page, else the previous) becomes active.
   // PageAboutToBeRemoved comes while the page still exists, PageRemoved after it is gone.
   void Remove(TEditorPage* page);

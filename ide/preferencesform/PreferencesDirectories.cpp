@@ -73,6 +73,12 @@ void TPreferencesForm::RebuildStartupList() {
       StartupDirectoryIndex(entries, m_settings.Text(TSetting::StartupDirectory)));
 }
 
+// Removing the entry chosen for the start-up leaves "Last Used" shown; the start follows it
+// rather than a name that no longer leads anywhere.
+void TPreferencesForm::StoreShownStartupChoice() {
+  m_settings.SetText(TSetting::StartupDirectory, m_startup->currentText());
+}
+
 void TPreferencesForm::UpdateFavouriteButtons() {
   const int count = m_favouriteGrid->rowCount();
   m_addFavourite->setEnabled(count < kFavouriteCount);
@@ -100,6 +106,7 @@ void TPreferencesForm::ClearModuleDirectory() {
   const TModuleRow module = ModuleRows(m_settings).at(row);
   m_settings.SetText(Nth(TSetting::TM1Directory, module.Row), QString());
   RebuildDirectories();
+  StoreShownStartupChoice();
 }
 
 void TPreferencesForm::MoveModuleRow(int from, int to) {
@@ -141,6 +148,7 @@ void TPreferencesForm::DeleteFavourite() {
   favourites.removeAt(row);
   StoreFavourites(m_settings, favourites);
   RebuildDirectories();
+  StoreShownStartupChoice();
 }
 
 void TPreferencesForm::BrowseFavourite() {

@@ -244,8 +244,10 @@ void TPreferencesForm::closeEvent(QCloseEvent* event) {
   QDialog::done(QDialog::Accepted);
 }
 
+// Either way the toolbar ends as stored: Restore Defaults ticks its box without showing it.
 void TPreferencesForm::Finish(bool keep) {
-  if (keep && m_changed) {
+  const bool store = keep && m_changed;
+  if (store) {
     StoreControls();
     m_host.ReapplyEditorSettings();
     m_host.RebuildRecentFileMenu();
@@ -253,12 +255,15 @@ void TPreferencesForm::Finish(bool keep) {
   } else if (!keep) {
     m_changed = false;
     m_host.ReapplyEditorSettings();
-    m_host.SetToolbarVisible(m_settings.Boolean(TSetting::ToolbarVisible));
   }
+  if (store || !keep) m_host.SetToolbarVisible(m_settings.Boolean(TSetting::ToolbarVisible));
   ClosePreview();
 }
 
+// The page width is forced into range here too: OK by its key and the close box store it
+// while the field may still have the focus.
 void TPreferencesForm::StoreControls() {
+  ClampDebugWidth();
   m_binder->Store(m_settings);
   m_settings.SetText(TSetting::Tabs, CleanTabPositions(m_tabs->text(), m_lastValidTabs));
   m_settings.SetInteger(TSetting::TabType, TabType());
@@ -508,7 +513,7 @@ void TPreferencesForm::UpdateWidthField() {
 }
 
 void TPreferencesForm::ClampDebugWidth() {
-  const int width =
-      std::clamp(LenientNumber(m_debugWidth->text()), kLowestDebugWidth, kHighestDebugWidth);
-  if (m_debugWidth->text() != QString::number(width)) m_debugWidth->setText(QString::number(width));
+  const QString width = QString::number(
+      std::clamp(LenientNumber(m_debugWidth->text()), kLowestDebugWidth, kHighestDebugWidth));
+  if (m_debugWidth->text() != width) m_debugWidth->setText(width);
 }

@@ -119,6 +119,7 @@ class TPreferencesForm : public QDialog {
   void RebuildModuleGrid();
   void RebuildFavouriteGrid();
   void RebuildStartupList();
+  void StoreShownStartupChoice();
   void BrowseModuleDirectory();
   void ClearModuleDirectory();
   void MoveModuleRow(int from, int to);

@@ -7,6 +7,7 @@
 
 #include "highlight/SchemeTable.h"
 #include "preferences/BindingRules.h"
+#include "screen/ScreenConfig.h"
 #include "settings/Settings.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -407,6 +409,12 @@ QWidget* TPreferencesForm::BuildDebugAppearance() {
   for (int size = kLowestDebugTab; size <= kHighestDebugTab; ++size)
     tabSize->addItem(QString::number(size));
   form->addRow(QStringLiteral("Tab Size:"), tabSize);
+  // The terminal's own panel chooses hex display and timestamps; only this has no other home.
+  auto* hexPause = Bound(new QSpinBox, TSetting::DebugHexPauseMs);
+  hexPause->setRange(0, kMaxHexPauseMs);
+  hexPause->setToolTip(QStringLiteral(
+      "In hex display with timestamps, a pause longer than this starts a new line."));
+  form->addRow(QStringLiteral("Hex line break after pause (ms):"), hexPause);
   layout->addWidget(text, 0, 1);
   layout->setRowStretch(1, 1);
   return page;

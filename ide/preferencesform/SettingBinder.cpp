@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -18,6 +19,7 @@ TControlClass ClassOf(const QWidget* control) {
   if (qobject_cast<const TColourSwatch*>(control)) return TControlClass::Swatch;
   if (qobject_cast<const QComboBox*>(control)) return TControlClass::DropDown;
   if (qobject_cast<const QLineEdit*>(control)) return TControlClass::Edit;
+  if (qobject_cast<const QSpinBox*>(control)) return TControlClass::SpinBox;
   return TControlClass::Other;
 }
 
@@ -90,6 +92,8 @@ void TSettingBinder::Watch(const TBound& bound) {
     if (list->isEditable()) connect(list, &QComboBox::editTextChanged, this, edited);
   } else if (auto* edit = qobject_cast<QLineEdit*>(control))
     connect(edit, &QLineEdit::textChanged, this, edited);
+  else if (auto* spin = qobject_cast<QSpinBox*>(control))
+    connect(spin, &QSpinBox::valueChanged, this, edited);
 }
 
 void TSettingBinder::Load(const TSettings& source, const QWidget* within) {
@@ -127,6 +131,9 @@ void TSettingBinder::LoadOne(const TBound& bound, const TSettings& source) {
     case TBinding::Text:
       qobject_cast<QLineEdit*>(control)->setText(source.Text(bound.Setting));
       break;
+    case TBinding::Number:
+      qobject_cast<QSpinBox*>(control)->setValue(source.Integer(bound.Setting));
+      break;
     case TBinding::None:
       break;
   }
@@ -159,6 +166,9 @@ void TSettingBinder::StoreOne(const TBound& bound, TSettings& target) const {
       break;
     case TBinding::Text:
       target.SetText(bound.Setting, qobject_cast<const QLineEdit*>(control)->text());
+      break;
+    case TBinding::Number:
+      target.SetInteger(bound.Setting, qobject_cast<const QSpinBox*>(control)->value());
       break;
     case TBinding::None:
       break;

@@ -102,7 +102,7 @@ bool TMainForm::OpenPreview(const QString& text, TTextRange selection, TTextRang
   TEditorPages& pages = Core().Pages();
   if (pages.Full()) return false;
   m_pageBeforePreview = pages.Active();
-  m_previewPage = pages.NewPage(true);
+  m_previewPage = pages.NewPage(true, QString::fromLatin1(kPreviewPageName));
   if (m_previewPage == nullptr) return false;
   pages.ResetPage(m_previewPage, QString(), text);
   m_previewPage->Text.Select(selection.Start, selection.Length);

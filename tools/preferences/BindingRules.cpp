@@ -14,6 +14,8 @@ TBinding BindingOf(TControlClass control, int tag, TSettingKind kind) {
       return tag == kPortListTag ? TBinding::PortName : TBinding::ItemText;
     case TControlClass::Edit:
       return kind == TSettingKind::Text ? TBinding::Text : TBinding::None;
+    case TControlClass::SpinBox:
+      return kind == TSettingKind::Integer ? TBinding::Number : TBinding::None;
     case TControlClass::Other:
       return TBinding::None;
   }

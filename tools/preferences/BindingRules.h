@@ -8,7 +8,7 @@
 inline constexpr int kBoundTag = 10;
 inline constexpr int kPortListTag = 11;  // a port list: its text is a normalised port name
 
-enum class TControlClass { CheckBox, RadioButton, Swatch, DropDown, Edit, Other };
+enum class TControlClass { CheckBox, RadioButton, Swatch, DropDown, Edit, SpinBox, Other };
 
 enum class TBinding {
   None,       // left alone
@@ -18,6 +18,7 @@ enum class TBinding {
   PortName,   // port list: a text, normalised both ways
   ItemText,   // drop-down list: the item equal to a text
   Text,       // edit field: a text
+  Number,     // spin box: an integer
 };
 
 TBinding BindingOf(TControlClass control, int tag, TSettingKind kind);

@@ -84,14 +84,18 @@ TTabPositions ValidateTabPositions(QStringView list) {
   return result;
 }
 
+// A position's messages show it as a number ("0600" as 600), a non-integer as typed.
 QString TabProblemMessage(TTabProblem problem, QStringView item, int previous) {
   const QString text = QString::fromLatin1(kTabMessages[static_cast<int>(problem)]);
   switch (problem) {
-    case TTabProblem::NotGreater:
-      return text.arg(item).arg(previous);
-    default:
+    case TTabProblem::NotInteger:
       return text.arg(item);
+    case TTabProblem::NotGreater:
+      return text.arg(item.toInt()).arg(previous);
+    case TTabProblem::OutOfRange:
+      return text.arg(item.toInt());
   }
+  return text;
 }
 
 QString TabErrorReport(const QString& message) {

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// The caption of the page it shows in, as the box that opens it says.
+inline constexpr const char* kPreviewPageName = "Preview Example";
+
 // A TM2 program in TBASIC 2.5, lines ended by "\n".
 QString PreviewExampleText();
 

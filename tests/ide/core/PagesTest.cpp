@@ -23,6 +23,11 @@ TEST_F(PagesTest, UntitledPagesCountUpAndSixteenPagesAreTheLimit) {
   EXPECT_EQ(Pages().NewPage(false)->Caption, "Untitled17");  // numbers are never reused
 }
 
+TEST_F(PagesTest, APageNamedByItsCreatorTakesNoUntitledNumber) {
+  EXPECT_EQ(Pages().NewPage(false, "Preview Example")->Caption, "Preview Example");
+  EXPECT_EQ(Pages().NewPage(false)->Caption, "Untitled2");
+}
+
 TEST_F(PagesTest, RemovalIsAnnouncedWhileThePageAndItsTextStillExist) {
   TEditorPage* second = Pages().NewPage(false);
   second->Text.Load("second");

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -130,7 +131,7 @@ TEST_F(PreferencesFormTest, OkStoresTheControlsAndHasTheShellReapplyThem) {
   EXPECT_EQ(m_settings.Text(TSetting::FtSize), "14");
   EXPECT_TRUE(m_settings.Boolean(TSetting::ShowLineNumbers));
   EXPECT_FALSE(m_settings.Boolean(TSetting::OverwriteCursor));
-  EXPECT_EQ(m_host.Calls.mid(2), (QStringList{"reapply", "recent menu"}));
+  EXPECT_EQ(m_host.Calls.mid(2), (QStringList{"reapply", "recent menu", "toolbar 1"}));
 }
 
 TEST_F(PreferencesFormTest, OkWithoutChangesStoresNothing) {
@@ -168,7 +169,7 @@ TEST_F(PreferencesFormTest, CloseBoxKeepsChangesWithTheTabPositionsCleaned) {
   EXPECT_EQ(m_form->result(), QDialog::Accepted);
   EXPECT_EQ(m_settings.Text(TSetting::Tabs), "9");
   EXPECT_TRUE(m_host.Errors.isEmpty());
-  EXPECT_EQ(m_host.Calls, (QStringList{"reapply", "recent menu"}));
+  EXPECT_EQ(m_host.Calls, (QStringList{"reapply", "recent menu", "toolbar 1"}));
 }
 
 TEST_F(PreferencesFormTest, OkReportsTheFirstBadTabPositionAndStaysOpen) {
@@ -367,6 +368,16 @@ TEST_F(PreferencesFormTest, RestoreDefaultsResetsTheActivePageOnly) {
          EXPECT_EQ(s.Text(TSetting::TM1Directory), "/one/") << "directories are kept";
          EXPECT_EQ(Favourites(s).size(), 1);
        }},
+      {TPrefsPage::DebugAppearance,
+       [](TSettings& s) {
+         s.SetText(TSetting::DebugWrap, "Page");
+         s.SetInteger(TSetting::DebugHexPauseMs, 2500);
+       },
+       {},
+       [](PreferencesFormTest& t, const TSettings&) {
+         EXPECT_FALSE(t.Edit("DebugWidth")->isEnabled()) << "wrapping to the pane again";
+         EXPECT_EQ(t.Find<QSpinBox>("DebugHexPauseMs")->value(), 100);
+       }},
       {TPrefsPage::DebugPort,
        [](TSettings& s) {
          s.SetText(TSetting::DebugComPort2, "COM4");
@@ -392,6 +403,18 @@ TEST_F(PreferencesFormTest, RestoreDefaultsResetsTheActivePageOnly) {
   }
 }
 
+// Restore Defaults ticks "Display Toolbar" without showing the toolbar; keeping the change
+// shows the toolbar as stored.
+TEST_F(PreferencesFormTest, OkShowsTheToolbarAsStored) {
+  m_settings.SetBoolean(TSetting::ToolbarVisible, false);
+  Open();
+  m_form->RestoreDefaults();
+  EXPECT_FALSE(m_host.Calls.contains("toolbar 1")) << "not at once";
+  Button("OKButton")->click();
+  EXPECT_TRUE(m_settings.Boolean(TSetting::ToolbarVisible));
+  EXPECT_EQ(m_host.Calls.last(), "toolbar 1");
+}
+
 TEST_F(PreferencesFormTest, ATickedFileTypeForcesTheAssociationCheckOnOk) {
   Open(TPrefsPage::FilesDirectories);
   Box("CreateBackups")->click();
@@ -400,7 +423,8 @@ TEST_F(PreferencesFormTest, ATickedFileTypeForcesTheAssociationCheckOnOk) {
   Button("OKButton")->click();
   EXPECT_FALSE(m_settings.Boolean(TSetting::TM2AAssoc));
   EXPECT_TRUE(m_settings.Boolean(TSetting::CreateBackups));
-  EXPECT_EQ(m_host.Calls, (QStringList{"backups 1", "reapply", "recent menu", "associations"}));
+  EXPECT_EQ(m_host.Calls,
+            (QStringList{"backups 1", "reapply", "recent menu", "associations", "toolbar 1"}));
   Open(TPrefsPage::FilesDirectories);
   Box("CheckAssoc")->click();
   Button("OKButton")->click();
@@ -436,13 +460,16 @@ TEST_F(PreferencesFormTest, DirectoriesAreStoredAtOnceAndRebuildTheStartupList) 
   Button("FavoriteDeleteButton")->click();
   EXPECT_TRUE(Favourites(m_settings).isEmpty());
   EXPECT_FALSE(Button("FavoriteDeleteButton")->isEnabled());
+  EXPECT_EQ(m_settings.Text(TSetting::StartupDirectory), "Last Used") << "the entry shown";
 
   // Row 1 is TM2: cleared after the question.
+  Choose(startup, startup->findText("Default TM2 Directory"));
   modules->selectRow(1);
   m_prompts.Answers = {TAnswer::Yes};
   Button("ModuleClearButton")->click();
   EXPECT_EQ(m_settings.Text(TSetting::TM2Directory), "");
   EXPECT_EQ(startup->count(), 3);
+  EXPECT_EQ(m_settings.Text(TSetting::StartupDirectory), "Last Used");
   Button("CancelButton")->click();
   EXPECT_EQ(m_settings.Text(TSetting::TM1Directory), "/picked/") << "not undone by Cancel";
 }
@@ -490,11 +517,32 @@ TEST_F(PreferencesFormTest, DebugAppearanceColoursAndWidth) {
   Button("RxFtColorChoose")->click();
   m_host.Colour.reset();
   Button("TxBgColorChoose")->click();
+  Find<QSpinBox>("DebugHexPauseMs")->setValue(3600001);
   Button("OKButton")->click();
+  EXPECT_EQ(m_settings.Integer(TSetting::DebugHexPauseMs), 3600000) << "an hour at most";
   EXPECT_EQ(m_settings.Integer(TSetting::RxFtColor), 0x123456);
   EXPECT_EQ(m_settings.Integer(TSetting::TxBgColor), 16777215) << "cancelled";
   EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "128");
   EXPECT_EQ(m_settings.Text(TSetting::DebugWrap), "Page");
+}
+
+// OK by its key or the close box stores the page width forced into 32..128 even while the
+// field still has the focus.
+TEST_F(PreferencesFormTest, PageWidthIsStoredWithinItsRange) {
+  const std::function<void(TPreferencesForm&)> closes[] = {
+      [](TPreferencesForm& form) { form.Ok(); },
+      [](TPreferencesForm& form) { form.close(); },
+  };
+  for (const auto& close : closes) {
+    Open(TPrefsPage::DebugAppearance);
+    Edit("DebugWidth")->setText("500");
+    close(*m_form);
+    EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "128");
+    Open(TPrefsPage::DebugAppearance);
+    Edit("DebugWidth")->setText("7");
+    close(*m_form);
+    EXPECT_EQ(m_settings.Text(TSetting::DebugWidth), "32");
+  }
 }
 
 TEST_F(PreferencesFormTest, EveryPageAndItsCaptions) {

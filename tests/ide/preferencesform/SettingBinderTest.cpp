@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ class SettingBinderTest : public ::testing::Test {
     m_fontSize = Add<QComboBox>(m_form, "FtSize", kBoundTag);
     m_fontSize->addItems({"8", "10", "12", "14"});
     m_tabs = Add<QLineEdit>(m_form, "Tabs", kBoundTag);
+    m_hexPause = Add<QSpinBox>(m_form, "DebugHexPauseMs", kBoundTag);
+    m_hexPause->setRange(0, 1000);
     m_binder = std::make_unique<TSettingBinder>(&m_form);
   }
 
@@ -56,11 +59,12 @@ class SettingBinderTest : public ::testing::Test {
   QComboBox* m_port = nullptr;
   QComboBox* m_fontSize = nullptr;
   QLineEdit* m_tabs = nullptr;
+  QSpinBox* m_hexPause = nullptr;
   std::unique_ptr<TSettingBinder> m_binder;
 };
 
 TEST_F(SettingBinderTest, LoadsAndStoresEveryKindByName) {
-  EXPECT_EQ(m_binder->Controls().size(), 7) << "untagged and unknown names are left alone";
+  EXPECT_EQ(m_binder->Controls().size(), 8) << "untagged and unknown names are left alone";
   m_settings.SetBoolean(TSetting::ShowBookmarks, false);
   m_settings.SetBoolean(TSetting::UseTabCharacter, true);
   m_settings.SetInteger(TSetting::TxBgColor, 0x123456);
@@ -68,6 +72,7 @@ TEST_F(SettingBinderTest, LoadsAndStoresEveryKindByName) {
   m_settings.SetText(TSetting::DebugComPort2, "com 4");
   m_settings.SetText(TSetting::FtSize, "14");
   m_settings.SetText(TSetting::Tabs, "4,8");
+  m_settings.SetInteger(TSetting::DebugHexPauseMs, 250);
   m_unknown->setText("mine");
   m_binder->Load(m_settings);
   EXPECT_FALSE(m_bookmarks->isChecked());
@@ -77,6 +82,7 @@ TEST_F(SettingBinderTest, LoadsAndStoresEveryKindByName) {
   EXPECT_EQ(m_port->currentText(), "COM4");
   EXPECT_EQ(m_fontSize->currentText(), "14");
   EXPECT_EQ(m_tabs->text(), "4,8");
+  EXPECT_EQ(m_hexPause->value(), 250);
   EXPECT_EQ(m_unknown->text(), "mine");
 
   m_bookmarks->setChecked(true);
@@ -85,6 +91,7 @@ TEST_F(SettingBinderTest, LoadsAndStoresEveryKindByName) {
   m_port->setCurrentText("7");
   m_fontSize->setCurrentIndex(0);
   m_tabs->setText("9");
+  m_hexPause->setValue(40);
   m_untagged->setChecked(true);
   TSettings stored{QString()};
   m_binder->Store(stored);
@@ -99,6 +106,7 @@ TEST_F(SettingBinderTest, LoadsAndStoresEveryKindByName) {
   EXPECT_EQ(stored.Text(TSetting::DebugComPort2), "NONE") << "a bare number is the keyword";
   EXPECT_EQ(stored.Text(TSetting::FtSize), "8");
   EXPECT_EQ(stored.Text(TSetting::Tabs), "9");
+  EXPECT_EQ(stored.Integer(TSetting::DebugHexPauseMs), 40);
   EXPECT_FALSE(stored.Boolean(TSetting::ShowLineNumbers)) << "untagged";
 }
 
@@ -122,9 +130,11 @@ TEST_F(SettingBinderTest, OnlyUserChangesAreReportedAndOnlyWithinTheGivenPart) {
   EXPECT_EQ(edited.count(), 0);
   m_tabs->setText("6");
   m_swatch->SetColour(0x00FF00);
-  ASSERT_EQ(edited.count(), 2);
+  m_hexPause->setValue(7);
+  ASSERT_EQ(edited.count(), 3);
   EXPECT_EQ(edited.at(0).at(0).value<TSetting>(), TSetting::Tabs);
   EXPECT_EQ(edited.at(1).at(0).value<TSetting>(), TSetting::TxBgColor);
+  EXPECT_EQ(edited.at(2).at(0).value<TSetting>(), TSetting::DebugHexPauseMs);
 
   QWidget part(&m_form);
   auto* inside = Add<QCheckBox>(part, "ShowTips", kBoundTag);

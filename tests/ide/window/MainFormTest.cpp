@@ -771,6 +771,7 @@ TEST_F(MainFormTest, PreferencesChangeThePagesLiveAndCancelPutsBackTheStoredOpti
     int LiveSize = 0;
     bool ToolbarShown = true;
     QString PreviewText;
+    QString PreviewCaption;
     bool PreviewModified = true;
   } seen;
   QTimer::singleShot(0, [&] {
@@ -784,6 +785,7 @@ TEST_F(MainFormTest, PreferencesChangeThePagesLiveAndCancelPutsBackTheStoredOpti
     window->findChild<QCheckBox*>("PreviewBox")->setChecked(true);
     if (TEditorPage* preview = m_form->PreviewPage()) {
       seen.PreviewText = preview->Text.Text();
+      seen.PreviewCaption = preview->Caption;
       seen.PreviewModified = preview->Text.Modified();
     }
     window->findChild<QPushButton*>("CancelButton")->click();
@@ -794,6 +796,7 @@ TEST_F(MainFormTest, PreferencesChangeThePagesLiveAndCancelPutsBackTheStoredOpti
   EXPECT_FALSE(seen.ToolbarShown);
   EXPECT_TRUE(seen.PreviewText.startsWith("' {$ZIRKO TM2}\n"));
   EXPECT_FALSE(seen.PreviewModified);
+  EXPECT_EQ(seen.PreviewCaption, "Preview Example") << "named as its box, with no number";
   EXPECT_EQ(View().Options().FontSize, 10);
   EXPECT_TRUE(m_form->findChild<QToolBar*>("ToolBar")->isVisible());
   EXPECT_EQ(Pages().Count(), pages) << "the preview page is closed without a question";

@@ -187,6 +187,9 @@ void PreferencesPages() {
           preferences.Pages()->setCurrentIndex(static_cast<int>(TPrefsPage::FilesDirectories));
           Settle();
           Save(preferences, "7-preferences-files-directories");
+          preferences.Pages()->setCurrentIndex(static_cast<int>(TPrefsPage::DebugAppearance));
+          Settle();
+          Save(preferences, "7b-preferences-debug-appearance");
           preferences.reject();
         });
 }

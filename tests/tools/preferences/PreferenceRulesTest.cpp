@@ -31,6 +31,8 @@ const TTabCase kTabCases[] = {
     {"x", "", "'x' is not a valid integer value"},
     {"4,4", "4", "Tab position (4) must be greater than previous tab position, (4)."},
     {"8,3,5,9", "8,9", "Tab position (3) must be greater than previous tab position, (8)."},
+    {"0600", "", "Tab position (600) is out of range.  Valid range is 2 to 512."},
+    {"9,+05", "9", "Tab position (5) must be greater than previous tab position, (9)."},
     {"", "", nullptr},
 };
 
@@ -196,6 +198,8 @@ TEST(BindingRulesTest, ControlClassTagAndKindChooseTheBinding) {
       {C::DropDown, 11, K::Text, TBinding::PortName},
       {C::DropDown, 10, K::Text, TBinding::ItemText},
       {C::Edit, 10, K::Text, TBinding::Text},
+      {C::SpinBox, 10, K::Integer, TBinding::Number},
+      {C::SpinBox, 10, K::Text, TBinding::None},
       {C::CheckBox, 0, K::Boolean, TBinding::None},
       {C::Edit, 12, K::Text, TBinding::None},
       {C::CheckBox, 10, K::Text, TBinding::None},
