@@ -421,9 +421,10 @@ class TGlyphEngine final : public QIconEngine {
     return QPixmap::fromImage(Render(size, mode));
   }
 
+  // QIcon asks with the size in device pixels already.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State,
                        qreal scale) override {
-    QPixmap pixmap = QPixmap::fromImage(Render((QSizeF(size) * scale).toSize(), mode));
+    QPixmap pixmap = QPixmap::fromImage(Render(size, mode));
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
   }
