@@ -1,7 +1,9 @@
 #pragma once
 // The toolbar's own icons: flat glyphs drawn with QPainter at the size and pixel ratio a
 // button asks for, in colours taken from the application's palette when they are drawn, so
-// they stay sharp on high-density screens and readable on light and dark palettes.
+// they stay sharp on high-density screens and readable on light and dark palettes. They stand
+// in for desktop theme icons too: a theme has a third of the buttons at most (none for the
+// model, language and terminal buttons), and a toolbar in two styles looks patched together.
 
 #include <QIcon>
 #include <QString>
