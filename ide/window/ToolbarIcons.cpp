@@ -119,15 +119,22 @@ void Cutout(TCanvas& c, const QPainterPath& path, qreal margin) {
   c.P.restore();
 }
 
-// Bold text centred in a box, hinted at the device's own pixel size; smaller where it would
-// not leave a pixel free at each side.
+// Bold text centred in a box, hinted at the device's own pixel size; set tighter, then
+// smaller, where it would not leave a pixel free at each side.
 void Label(TCanvas& c, const QRectF& box, const QString& text, qreal size, const QColor& colour) {
+  constexpr qreal kTightSpacing = -0.08;  // of the pixel size
   const QRectF area = c.P.transform().mapRect(box);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setBold(true);
-  for (int pixels = qRound(size * c.Scale); pixels > 0; --pixels) {
+  const auto fits = [&] {
+    return QFontMetricsF(font).horizontalAdvance(text) <= area.width() - 2 * c.Scale;
+  };
+  for (int pixels = qRound(size * c.Scale); pixels > 1; --pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(text) <= area.width() - 2 * c.Scale) break;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    if (fits()) break;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kTightSpacing * pixels);
+    if (fits()) break;
   }
   const QFontMetricsF metrics(font);
   const qreal x = area.center().x() - metrics.horizontalAdvance(text) / 2;
@@ -334,7 +341,7 @@ void DrawModel(TCanvas& c, const QString& label) {
 
 void DrawLanguage(TCanvas& c, const QString& label) {
   Fill(c, Rect(0, 3, 16, 13, 2.5), c.C.Teal);
-  Label(c, QRectF(0, 3, 16, 10), label, 7, c.C.OnAccent);
+  Label(c, QRectF(0, 3, 16, 10), label, 8, c.C.OnAccent);
 }
 
 void DrawIdentify(TCanvas& c, const QString&) {
