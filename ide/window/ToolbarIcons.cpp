@@ -253,16 +253,18 @@ void DrawSave(TCanvas& c, const QString&) {
   Shape(c, Rect(4.5, 1.5, 11.5, 5.5), QColor(0xdd, 0xe6, 0xf2), edge);
   Fill(c, Rect(9, 2.5, 10.5, 4.5), edge);
   Shape(c, Rect(3.5, 8.5, 12.5, 14.5), Qt::white, edge);
-  Line(c, {5, 11}, {11, 11}, QColor(0xa8, 0xb4, 0xc4));
-  Line(c, {5, 13}, {11, 13}, QColor(0xa8, 0xb4, 0xc4));
+  Line(c, {5, 10.5}, {11, 10.5}, QColor(0xa8, 0xb4, 0xc4));
+  Line(c, {5, 12.5}, {11, 12.5}, QColor(0xa8, 0xb4, 0xc4));
 }
 
 void DrawExplore(TCanvas& c, const QString&) {
   Window(c);
-  Fill(c, Rect(2, 3, 6.5, 13), c.C.Blue);
-  for (const qreal y : {5.5, 8.0, 10.5}) {
-    Line(c, {3.5 + (y == 8 ? 1 : 0), y}, {5.5, y}, c.C.OnAccent);
-    Line(c, {8.5, y}, {12.5, y}, c.C.Faint);
+  Fill(c, Rect(2, 3, 7, 13), c.C.Blue);
+  // A folder tree in the panel: a child indented under each parent.
+  const qreal rows[] = {5.5, 8.5, 11.5};
+  for (int row = 0; row < 3; ++row) {
+    Line(c, {row == 1 ? 4.0 : 3.0, rows[row]}, {6, rows[row]}, c.C.OnAccent);
+    Line(c, {9, rows[row]}, {13, rows[row]}, c.C.Faint);
   }
   Stroke(c, Rect(1.5, 2.5, 14.5, 13.5, 1), c.C.Ink);
 }
@@ -270,8 +272,8 @@ void DrawExplore(TCanvas& c, const QString&) {
 void DrawSplit(TCanvas& c, const QString&) {
   Window(c);
   Line(c, {2, 8}, {14, 8}, c.C.Blue, 2);
-  Line(c, {3.5, 4.5}, {12.5, 4.5}, c.C.Faint);
-  Line(c, {3.5, 11.5}, {10.5, 11.5}, c.C.Faint);
+  Line(c, {3, 4.5}, {13, 4.5}, c.C.Faint);
+  Line(c, {3, 11.5}, {11, 11.5}, c.C.Faint);
 }
 
 void DrawPrint(TCanvas& c, const QString&) {
@@ -279,8 +281,7 @@ void DrawPrint(TCanvas& c, const QString&) {
   Shape(c, Rect(1.5, 5.5, 14.5, 11.5, 1.5), c.C.Steel, c.C.Ink);
   Fill(c, Rect(11.5, 7, 13, 8.5), c.C.Green);
   Shape(c, Rect(4.5, 9.5, 11.5, 14.5), c.C.Paper, c.C.Ink);
-  Line(c, {6, 11.5}, {10, 11.5}, c.C.Faint);
-  Line(c, {6, 13}, {9, 13}, c.C.Faint);
+  Line(c, {6, 12.5}, {10, 12.5}, c.C.Faint);
 }
 
 void DrawCut(TCanvas& c, const QString&) {
@@ -375,7 +376,7 @@ void DrawRun(TCanvas& c, const QString&) {
 
 void DrawNewDebug(TCanvas& c, const QString&) {
   Terminal(c);
-  Line(c, {7, 10.5}, {9.5, 10.5}, c.C.OnAccent, 1.3);
+  Line(c, {7, 10.5}, {10, 10.5}, c.C.OnAccent);
   Badge(c, c.C.Green, TMark::Plus);
 }
 
