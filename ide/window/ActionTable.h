@@ -52,7 +52,7 @@ struct TActionSpec {
   const char* Button;   // the toolbar button that shares the command, or nullptr
   const char* ToolTip;  // the button's hint
   TToolIcon Icon;       // the button's glyph, also shown beside the menu item
-  const char* ButtonText;  // the label a model, language or terminal glyph carries
+  const char* ButtonText;  // the button's short text, shown on model, language, terminal glyphs
   std::array<const char*, 2> Keys;
   TActionHandler Handler;  // nullptr for submenus
   int Tag;
