@@ -13,6 +13,7 @@ if(NOT ZIRKO_CORE_ONLY)
     ${CMAKE_CURRENT_LIST_DIR}/window/ProjectMemoryMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/SaveAsDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/StatusPanels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/ToolbarIcons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/WindowPrompts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/WindowRules.cpp)
   zirko_export_folder(zirko_window ${CMAKE_CURRENT_LIST_DIR}/window)

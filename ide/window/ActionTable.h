@@ -4,6 +4,8 @@
 // lists of commands. Menus, toolbar and keys are all built from these, so one action serves
 // a command's menu item, button and keys.
 
+#include "ToolbarIcons.h"
+
 #include <QString>
 
 #include <array>
@@ -49,8 +51,8 @@ struct TActionSpec {
   const char* Hint;     // the status bar hint of the menu item
   const char* Button;   // the toolbar button that shares the command, or nullptr
   const char* ToolTip;  // the button's hint
-  const char* Icon;     // theme icon of the button; nullptr for a text button
-  const char* ButtonText;
+  TToolIcon Icon;       // the button's glyph, also shown beside the menu item
+  const char* ButtonText;  // the button's short text, shown on model, language, terminal glyphs
   std::array<const char*, 2> Keys;
   TActionHandler Handler;  // nullptr for submenus
   int Tag;

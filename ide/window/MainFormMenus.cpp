@@ -3,6 +3,7 @@
 
 #include "MainForm.h"
 
+#include "ToolbarIcons.h"
 #include "WindowRules.h"
 
 #include "editor/EditorView.h"
@@ -10,16 +11,12 @@
 #include "portlist/PortMetrics.h"
 #include "settings/Settings.h"
 
-#include <QApplication>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <utility>
 
@@ -51,24 +48,6 @@ constexpr std::pair<A, THelpFile> kHelpFiles[] = {{A::HelpItem, THelpFile::Help}
                                                   {A::GuideItem, THelpFile::GettingStarted},
                                                   {A::ReadmeItem, THelpFile::Readme}};
 
-// The desktop theme's icon, else the style's own where it has one; none makes the button a
-// text button.
-QIcon ButtonIcon(const TActionSpec& spec) {
-  if (spec.Icon == nullptr) return {};
-  const QString name = QString::fromLatin1(spec.Icon);
-  if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
-  constexpr std::pair<const char*, QStyle::StandardPixmap> kStyleIcons[] = {
-      {"document-new", QStyle::SP_FileIcon},
-      {"document-open", QStyle::SP_DialogOpenButton},
-      {"document-close", QStyle::SP_DialogCloseButton},
-      {"document-save", QStyle::SP_DialogSaveButton},
-      {"folder", QStyle::SP_DirIcon},
-      {"help-contents", QStyle::SP_DialogHelpButton}};
-  for (const auto& [theme, pixmap] : kStyleIcons)
-    if (name == QLatin1String(theme)) return QApplication::style()->standardIcon(pixmap);
-  return {};
-}
-
 }  // namespace
 
 void TMainForm::CreateActions() {
@@ -79,7 +58,7 @@ void TMainForm::CreateActions() {
     action->setStatusTip(QString::fromLatin1(spec.Hint));
     if (spec.ToolTip[0] != '\0') action->setToolTip(QString::fromLatin1(spec.ToolTip));
     if (spec.ButtonText != nullptr) action->setIconText(QString::fromLatin1(spec.ButtonText));
-    action->setIcon(ButtonIcon(spec));
+    action->setIcon(ToolbarIcon(spec.Icon, QString::fromLatin1(spec.ButtonText)));
     action->setCheckable(spec.Checkable);
     action->setData(spec.Tag);
     QList<QKeySequence> keys;
@@ -143,10 +122,7 @@ void TMainForm::CreateToolBar() {
   m_toolBar->setObjectName(QStringLiteral("ToolBar"));
   m_toolBar->setMovable(false);
   m_toolBar->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
-  // Flat and narrow, as the model and language buttons are many.
-  m_toolBar->setStyleSheet(
-      QStringLiteral("QToolButton { padding: 0px; margin: 0px; font-size: 8pt; }"
-                     "QToolBar::separator { width: 5px; }"));
+  m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (const A id : ToolbarItems()) {
     if (id == A::Separator) {
       m_toolBar->addSeparator();
@@ -161,9 +137,6 @@ void TMainForm::CreateToolBar() {
     QWidget* button = m_toolBar->widgetForAction(action);
     const TActionSpec& spec = ActionSpec(id);
     button->setObjectName(QString::fromLatin1(spec.Button ? spec.Button : spec.Name));
-    if (auto* tool = qobject_cast<QToolButton*>(button))
-      tool->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly
-                                                       : Qt::ToolButtonIconOnly);
     button->installEventFilter(this);
   }
   m_toolBar->setVisible(m_settings.Boolean(TSetting::ToolbarVisible));

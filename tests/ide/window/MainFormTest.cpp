@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QListView>
+#include <QMap>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -202,6 +203,92 @@ TEST_F(MainFormTest, EveryCommandHasItsNameCaptionHintButtonAndKeys) {
   EXPECT_EQ(menus, QStringList({"File1 &File", "Edit1 &Edit", "Directive1 &Directive",
                                 "Run1 &Run", "Help1 &Help"}));
   EXPECT_EQ(m_form->minimumSize(), QSize(300, 258));
+}
+
+// Every button on the toolbar, left to right.
+QList<QToolButton*> ToolbarButtons(QToolBar& toolBar) {
+  QList<QToolButton*> buttons;
+  for (QAction* action : toolBar.actions())
+    if (!action->isSeparator())
+      buttons << qobject_cast<QToolButton*>(toolBar.widgetForAction(action));
+  return buttons;
+}
+
+// Each button shows an icon of its own, drawn at the pixel ratio asked for, and at 1024 pixels
+// the whole toolbar fits: no button goes to the extension menu.
+TEST_F(MainFormTest, ToolbarButtonsShowTheirOwnIconsAndFitA1024PixelWindow) {
+  auto& toolBar = *m_form->findChild<QToolBar*>("ToolBar");
+  m_form->resize(1024, 768);
+  Settle();
+  EXPECT_LE(toolBar.sizeHint().width(), 1024);
+  const auto* extension = toolBar.findChild<QToolButton*>("qt_toolbar_ext_button");
+  ASSERT_NE(extension, nullptr);
+  EXPECT_FALSE(extension->isVisible());
+  QMap<QString, QString> seen;  // image bytes to the button that showed them first
+  for (QToolButton* button : ToolbarButtons(toolBar)) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QIcon icon = button->defaultAction()->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(32, 32)) << "drawn at twice the pixels, not scaled up";
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
+    const QImage image = icon.pixmap(QSize(16, 16), 1.0).toImage();
+    const QString bytes = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())
+            .toBase64());
+    EXPECT_FALSE(seen.contains(bytes)) << "same icon as " << seen.value(bytes).toStdString();
+    seen.insert(bytes, button->objectName());
+  }
+}
+
+// Under a light and a dark palette every icon has a clear part against the window colour, and
+// a disabled button's icon is grey.
+TEST_F(MainFormTest, ToolbarIconsStandOutOnLightAndDarkPalettesAndGreyWhenDisabled) {
+  constexpr int kMinimumClearPixels = 12;  // of 256
+  constexpr double kClearContrast = 0.25;  // in grey levels from 0 to 1
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x35, 0x37, 0x3b));
+  dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+  dark.setColor(QPalette::Base, QColor(0x24, 0x26, 0x29));
+  QPalette light = before;
+  light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+  light.setColor(QPalette::WindowText, Qt::black);
+  light.setColor(QPalette::Base, Qt::white);
+  const auto grey = [](QRgb pixel) { return qGray(pixel) / 255.0; };
+  auto& toolBar = *m_form->findChild<QToolBar*>("ToolBar");
+  const std::pair<const char*, QPalette> palettes[] = {{"light", light}, {"dark", dark}};
+  for (const auto& [name, palette] : palettes) {
+    QApplication::setPalette(palette);
+    const double window = grey(palette.color(QPalette::Window).rgb());
+    for (QToolButton* button : ToolbarButtons(toolBar)) {
+      SCOPED_TRACE(button->objectName().toStdString() + " " + name);
+      const QIcon icon = button->defaultAction()->icon();
+      const QImage normal = icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(
+          QImage::Format_ARGB32);
+      int clear = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QRgb pixel = normal.pixel(x, y);
+          clear += qAlpha(pixel) >= 128 && std::abs(grey(pixel) - window) >= kClearContrast;
+        }
+      EXPECT_GE(clear, kMinimumClearPixels);
+      const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32);
+      bool coloured = false;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QRgb pixel = disabled.pixel(x, y);
+          coloured |= qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+        }
+      EXPECT_FALSE(coloured);
+      EXPECT_NE(disabled, normal);
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 // The window's keys that the editor also binds reach their command once from either view,

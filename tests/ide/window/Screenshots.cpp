@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -194,6 +195,38 @@ void PreferencesPages() {
         });
 }
 
+// The whole window at 1024 x 768 under the given palette: every toolbar button shows its icon
+// and none goes to the toolbar's extension menu.
+void ToolbarUnder(const QString& name, const QPalette& palette) {
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(palette);
+  Shoot(name, nullptr, [](TMainForm& form, const QString& folder) {
+    form.OpenStartFile(WriteProject(folder));
+    form.Core().Pages().Activate(0);
+    form.resize(1024, 768);
+  });
+  QApplication::setPalette(before);
+}
+
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(0x35, 0x37, 0x3b), base(0x24, 0x26, 0x29), text(0xe6, 0xe6, 0xe6);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::ToolTipBase, base);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+  return dark;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,5 +243,8 @@ int main(int argc, char** argv) {
   FindOverAMatch();
   DarkCustomScheme();
   PreferencesPages();
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  ToolbarUnder(QStringLiteral("8-toolbar-light"), QApplication::style()->standardPalette());
+  ToolbarUnder(QStringLiteral("9-toolbar-dark"), DarkPalette());
   return 0;
 }
