@@ -250,7 +250,9 @@ void TExplorer::Rebuild() { m_tree->Rebuild(); }
 
 void TExplorer::FolderSelected(const QString& path) {
   if (path == kNoDirectory) return;
-  m_list->setRootIndex(m_files->setRootPath(path));
+  // A model that showed a folder's children keeps showing that folder (and the folders a
+  // filter change met) in its parent's list: each folder gets a model of its own.
+  RefreshFiles();
   SelectRecentEntry(path);
   emit DirectoryChanged(path);
 }

@@ -99,11 +99,17 @@ TEST_F(ExplorerTest, TheFileListShowsTheFolderFilteredByTypeInAnyCase) {
   WriteFile("f/notes.txt", "n");
   WriteFile("f/.hidden.tm2", kTm2);
   ASSERT_TRUE(QDir().mkpath(Path("f/sub")));
+  WriteFile("f/sub/c.txt", "c");
   Show();
   m_explorer->SetDirectory(Path("f"));
   EXPECT_EQ(ListedFiles({"a.tm2", "B.TMA"}), QStringList({"a.tm2", "B.TMA"}));
+  // A folder the list showed before, or showed when the filter changed, is no file of its
+  // parent's list.
+  m_explorer->SetDirectory(Path("f/sub"));
   m_explorer->FilterBox()->setCurrentIndex(8);  // text files
   EXPECT_EQ(m_explorer->FilterBox()->toolTip(), "*.txt");
+  EXPECT_EQ(ListedFiles({"c.txt"}), QStringList{"c.txt"});
+  m_explorer->SetDirectory(Path("f"));
   EXPECT_EQ(ListedFiles({"notes.txt"}), QStringList{"notes.txt"});
 }
 
