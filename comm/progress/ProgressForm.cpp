@@ -316,6 +316,13 @@ void TProgressForm::EditPorts() {
   if (!ListedPorts().isEmpty() && m_hooks.Scan) m_hooks.Scan();
 }
 
+// Also when it is already up behind another window (a debug terminal the user worked in).
+void TProgressForm::ShowInFront() {
+  show();
+  raise();
+  activateWindow();
+}
+
 int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& message,
                            bool sourceIsTM1, bool ignoreTM1) {
   m_downloadMode = downloadMode;
@@ -330,7 +337,7 @@ int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& m
   // A window the user moved while it is up stays where it is.
   if (!isVisible()) Place();
   if (!m_choosing) {
-    if (!Silent()) show();
+    if (!Silent()) ShowInFront();
     return 0;
   }
   m_download->setEnabled(false);
