@@ -317,7 +317,12 @@ void TProgressForm::EditPorts() {
 }
 
 // Also when it is already up behind another window (a debug terminal the user worked in).
+// Return and the focus are on Close, never on Edit Ports.
 void TProgressForm::ShowInFront() {
+  if (m_close->isVisibleTo(this)) {
+    m_close->setDefault(true);
+    m_close->setFocus();
+  }
   show();
   raise();
   activateWindow();

@@ -11,6 +11,7 @@
 #include "ui/DisplayPlatform.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 
 #include <nlohmann/json.hpp>
@@ -98,7 +99,7 @@ TEST_F(WindowRunTest, PortSubmenuListsThePortsAndForcesTheChosenOne) {
 }
 
 // Identify again while the debug terminal is in front: the identification window the user
-// asked for comes to the front, not just its table.
+// asked for comes to the front, not just its table, with Return on its Close button.
 TEST_F(WindowRunTest, IdentifyBringsItsWindowInFrontOfTheTerminal) {
   SetDialogsUnattended(false);  // the window shows, as on a display
   const auto restore = qScopeGuard([] { SetDialogsUnattended(std::nullopt); });
@@ -113,6 +114,8 @@ TEST_F(WindowRunTest, IdentifyBringsItsWindowInFrontOfTheTerminal) {
   Action(A::Identify)->trigger();
   EXPECT_TRUE(QTest::qWaitForWindowActive(identification));
   EXPECT_EQ(identification->windowTitle(), "Identification");
+  auto* close = identification->findChild<QPushButton*>("CloseButton");
+  EXPECT_TRUE(close->hasFocus() && close->isDefault()) << "Return closes, not Edit Ports";
 }
 
 class VanishingModuleTest : public WindowRunTest {
