@@ -1,7 +1,8 @@
 // Every command of the action table triggered in turn on a window with a two-program project
-// open and its own boxes and dialogs, each modal window rejected as soon as it shows and
-// each popup menu closed: no command may crash, hang or leave a modal window behind, and
-// the window still takes typing and new pages afterwards.
+// open and its own boxes and dialogs, each modal window answered as soon as it shows (in one
+// run rejected, in the other with its default button) and each popup menu closed: no command
+// may crash, hang or leave a modal window behind, and the window still takes typing and new
+// pages afterwards.
 
 #include "WindowFixture.h"
 
@@ -13,8 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-
-#include <memory>
 
 namespace {
 
@@ -28,8 +27,8 @@ constexpr const char* kProgram1 = "'{$ZIRKO TM2A}\r\nHIGH 1\r\nEND\r\n";
 
 enum class TAnswerWith { Reject, Accept };
 
-// Answers the modal window (rejects it, or presses its default button) or closes the popup that shows, each time the event loop is
-// idle, and names what it answered. A window that stays after being accepted (a file dialog
+// Answers the modal window (rejects it, or presses its default button) or closes the popup
+// that shows, each time the event loop is idle, and names what it answered. A window that stays after being accepted (a file dialog
 // with nothing chosen, a print dialog whose printer fails) is rejected, then closed.
 class TModalCloser : public QObject {
  public:
