@@ -28,8 +28,9 @@ constexpr const char* kProgram1 = "'{$ZIRKO TM2A}\r\nHIGH 1\r\nEND\r\n";
 enum class TAnswerWith { Reject, Accept };
 
 // Answers the modal window (rejects it, or presses its default button) or closes the popup
-// that shows, each time the event loop is idle, and names what it answered. A window that stays after being accepted (a file dialog
-// with nothing chosen, a print dialog whose printer fails) is rejected, then closed.
+// that shows, each time the event loop is idle, and names what it answered. A window that
+// stays after being accepted (a file dialog with nothing chosen, a print dialog whose printer
+// fails) is rejected, then closed.
 class TModalCloser : public QObject {
  public:
   explicit TModalCloser(TAnswerWith answer) : m_answer(answer) {
