@@ -316,6 +316,18 @@ void TProgressForm::EditPorts() {
   if (!ListedPorts().isEmpty() && m_hooks.Scan) m_hooks.Scan();
 }
 
+// Also when it is already up behind another window (a debug terminal the user worked in).
+// Return and the focus are on Close, never on Edit Ports.
+void TProgressForm::ShowInFront() {
+  if (m_close->isVisibleTo(this)) {
+    m_close->setDefault(true);
+    m_close->setFocus();
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
 int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& message,
                            bool sourceIsTM1, bool ignoreTM1) {
   m_downloadMode = downloadMode;
@@ -330,7 +342,7 @@ int TProgressForm::ShowFor(bool downloadMode, bool rebuildRows, const QString& m
   // A window the user moved while it is up stays where it is.
   if (!isVisible()) Place();
   if (!m_choosing) {
-    if (!Silent()) show();
+    if (!Silent()) ShowInFront();
     return 0;
   }
   m_download->setEnabled(false);

@@ -52,6 +52,8 @@ class TProgressForm : public QDialog {
   // cancel (Close); silent modes return cancel at once.
   int ShowFor(bool downloadMode, bool rebuildRows, const QString& message, bool sourceIsTM1,
               bool ignoreTM1);
+  // Shows the window above the others and gives it the focus, Close taking Return.
+  void ShowInFront();
   // Hides the transmit indicator, refreshes the search list (rebuilding the rows from it
   // when asked), sizes the grid and shows the controls of the mode.
   void Relayout(bool rebuildRows);

@@ -4,20 +4,23 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 struct TPanelLayout {
   const char* Name;
   const char* WidthSample;  // the panel is as wide as this text plus the extra
   int Extra;                // pixels
+  int MinimumWidth;         // pixels, whatever the font
   Qt::Alignment Alignment;
 };
 constexpr std::array<TPanelLayout, kStatusPanelCount> kPanels = {{
-    {"CaretPanel", "999:9999", 8, Qt::AlignLeft | Qt::AlignVCenter},
-    {"StatePanel", "Read Only", 9, Qt::AlignCenter},
-    {"InsertPanel", "OVR", 8, Qt::AlignCenter},
-    {"DownloadedPanel", nullptr, 70, Qt::AlignCenter},
-    {"ResultPanel", nullptr, 0, Qt::AlignLeft | Qt::AlignVCenter},
+    {"CaretPanel", "999:9999", 8, 0, Qt::AlignLeft | Qt::AlignVCenter},
+    {"StatePanel", "Read Only", 9, 0, Qt::AlignCenter},
+    {"InsertPanel", "OVR", 8, 0, Qt::AlignCenter},
+    {"DownloadedPanel", "Downloaded", 9, 70, Qt::AlignCenter},
+    {"ResultPanel", nullptr, 0, 0, Qt::AlignLeft | Qt::AlignVCenter},
 }};
 
 struct TFlashColours {
@@ -46,7 +49,7 @@ TStatusPanels::TStatusPanels(QStatusBar& bar) : QObject(&bar) {
     label->setAutoFillBackground(false);
     const int sample =
         layout.WidthSample ? label->fontMetrics().horizontalAdvance(layout.WidthSample) : 0;
-    const int width = sample + layout.Extra;
+    const int width = std::max(sample + layout.Extra, layout.MinimumWidth);
     if (width > 0) label->setFixedWidth(width);
     bar.addWidget(label, i == static_cast<int>(TPanel::Result) ? 1 : 0);
     m_panels[i] = label;

@@ -42,3 +42,10 @@ if(NOT ZIRKO_CORE_ONLY)
     add_dependencies(test_window_end_to_end Zirkow zirko-tokenize)
   endif()
 endif()
+
+# Every command of the window in turn, its modal windows rejected.
+if(NOT ZIRKO_CORE_ONLY)
+  zirko_add_test(NAME test_window_smoke GUI
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/window/WindowSmokeTest.cpp
+    LIBS zirko_window Qt6::Test)
+endif()

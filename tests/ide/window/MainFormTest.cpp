@@ -354,6 +354,19 @@ TEST_F(MainFormTest, CaptionStatusAndSaveFollowTheActivePage) {
   EXPECT_EQ(Panel(TPanel::State), "Read Only");
 }
 
+// The fixed panels show their longest texts whole, whatever the font.
+TEST_F(MainFormTest, FixedPanelsFitTheirLongestTexts) {
+  const std::pair<TPanel, const char*> kLongest[] = {{TPanel::Caret, "999:9999"},
+                                                     {TPanel::State, "Read Only"},
+                                                     {TPanel::Insert, "OVR"},
+                                                     {TPanel::Downloaded, "Downloaded"}};
+  for (const auto& [panel, text] : kLongest) {
+    const QLabel* label = m_form->Panels().Panel(panel);
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text))
+        << text;
+  }
+}
+
 // F7 on a failing page: the error selected, a red flash that reverts after 900 ms, the box
 // without the number; the busy cursor gone.
 TEST_F(MainFormTest, CheckSyntaxErrorSelectsItAndFlashesRed) {

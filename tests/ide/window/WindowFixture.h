@@ -23,7 +23,7 @@ class WindowTest : public ::testing::Test {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.FilePath("data")));
     PublishPorts();
     m_settings = std::make_unique<TSettings>(m_dir.FilePath("Zirko.ini"));
-    m_form = std::make_unique<TMainForm>(*m_settings, m_dir.FolderPath(), &m_prompts);
+    m_form = std::make_unique<TMainForm>(*m_settings, m_dir.FolderPath(), Prompts());
     m_form->resize(800, 600);
     m_form->show();
     QApplication::setActiveWindow(m_form.get());
@@ -33,6 +33,8 @@ class WindowTest : public ::testing::Test {
   virtual void PublishPorts() {
     qputenv("ZIRKO_PORTMAP", QFile::encodeName(m_dir.Write("ports.txt", "")));
   }
+  // The boxes the core shows: recorded; nullptr gives the window's own, shown modally.
+  virtual TEditorPrompts* Prompts() { return &m_prompts; }
   void TearDown() override {
     if (m_form) m_form->Core().CloseEveryPageSilently();
     m_form.reset();

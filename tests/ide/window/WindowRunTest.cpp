@@ -8,8 +8,11 @@
 
 #include "screenview/ScreenView.h"
 #include "terminal/DebugForm.h"
+#include "ui/DisplayPlatform.h"
 
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +96,26 @@ TEST_F(WindowRunTest, PortSubmenuListsThePortsAndForcesTheChosenOne) {
   items[0]->trigger();
   EXPECT_TRUE(Pages().Active()->Text.Text().contains("' {$PORT COM71}"));
   EXPECT_EQ(Panel(TPanel::Result), "");
+}
+
+// Identify again while the debug terminal is in front: the identification window the user
+// asked for comes to the front, not just its table, with Return on its Close button.
+TEST_F(WindowRunTest, IdentifyBringsItsWindowInFrontOfTheTerminal) {
+  SetDialogsUnattended(false);  // the window shows, as on a display
+  const auto restore = qScopeGuard([] { SetDialogsUnattended(std::nullopt); });
+  ASSERT_TRUE(Open(Write("single.tma", kProgram1)));
+  Action(A::Identify)->trigger();
+  QWidget* identification = m_form->findChild<QWidget*>("ProgressForm");
+  ASSERT_NE(identification, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(identification));
+  Action(A::NewDebug)->trigger();
+  m_form->Shell().Terminals().GiveDebugFocus(1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form->Shell().Terminals().Terminal(1)));
+  Action(A::Identify)->trigger();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(identification));
+  EXPECT_EQ(identification->windowTitle(), "Identification");
+  auto* close = identification->findChild<QPushButton*>("CloseButton");
+  EXPECT_TRUE(close->hasFocus() && close->isDefault()) << "Return closes, not Edit Ports";
 }
 
 class VanishingModuleTest : public WindowRunTest {
