@@ -357,7 +357,6 @@ void TMemoryMapForm::Open(const TMemoryMapInput& input, const QString& placement
   m_warning->hide();
   LayOutForModel();
   Reload();
-  m_grid->verticalScrollBar()->setValue(0);
   m_close->setFocus();
   adjustSize();
   const TWindowPlacement place = TWindowPlacement::Parse(placement);
@@ -375,6 +374,18 @@ QString TMemoryMapForm::Placement() const {
       .Format();
 }
 
+// A slot's program lies at the end of the EEPROM, so the grid starts at its first byte in use
+// rather than at the empty rows before it.
+void TMemoryMapForm::ShowFirstUsedRow() {
+  m_grid->verticalScrollBar()->setValue(m_model.FirstUsedRow());
+}
+
+// The grid's scroll range exists once it has its size.
+void TMemoryMapForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowFirstUsedRow();
+}
+
 int TMemoryMapForm::FirstVisibleRow() const { return m_grid->verticalScrollBar()->value(); }
 
 void TMemoryMapForm::SelectSource(int index) {
@@ -384,6 +395,7 @@ void TMemoryMapForm::SelectSource(int index) {
 
 void TMemoryMapForm::Reload() {
   m_gridModel->Reload();
+  ShowFirstUsedRow();
   m_ram->Reload();
   m_strip->update();
   m_warning->setVisible(m_model.Conflict());

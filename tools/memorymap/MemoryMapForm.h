@@ -47,7 +47,11 @@ class TMemoryMapForm : public QDialog {
   // The first byte row the grid shows (from 0).
   int FirstVisibleRow() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void ShowFirstUsedRow();
   void BuildControls();
   void SelectSource(int index);
   void Reload();

@@ -85,6 +85,12 @@ int TMemoryMapModel::UsedBytes() const {
   }));
 }
 
+int TMemoryMapModel::FirstUsedRow() const {
+  for (int address = 0; address < Bytes(); ++address)
+    if (Kind(address) != TByteKind::Free) return address / kMapBytesPerRow;
+  return 0;
+}
+
 QString TMemoryMapModel::Caption() const {
   return QString("Memory Map - EEPROM %1% Full (%2)")
       .arg(UsedBytes() * 100 / Bytes())

@@ -99,6 +99,8 @@ class TMemoryMapModel {
   TByteKind Kind(int address) const;
   // Bytes of kinds 1-3: flags neither 0 nor 80h.
   int UsedBytes() const;
+  // The grid row of the first byte in use; 0 when none is.
+  int FirstUsedRow() const;
   // "Memory Map - EEPROM 12% Full (0:main.tmb)"
   QString Caption() const;
 

@@ -12,10 +12,12 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -56,9 +58,18 @@ TEST_F(MemoryMapFormTest, ProjectSlotsAreChosenFromTheSourceList) {
   EXPECT_EQ(m_form.Grid()->model()->rowCount(), 128);
   EXPECT_EQ(m_form.Grid()->model()->headerData(0x7F, Qt::Vertical).toString(), "7F0");
 
+  // The grid shows the slot's first byte in use: the DATA at address 0 here, the program at
+  // the end of the EEPROM for the other slot.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
+  EXPECT_EQ(m_form.FirstVisibleRow(), 0);
+  m_form.Grid()->verticalScrollBar()->setValue(20);
+
   m_form.SourceList()->setCurrentIndex(0);
   emit m_form.SourceList()->activated(0);
   EXPECT_EQ(m_form.Model().Slot(), 0);
+  const QScrollBar* rows = m_form.Grid()->verticalScrollBar();
+  EXPECT_GT(m_form.Model().FirstUsedRow(), rows->maximum() / 2);
+  EXPECT_EQ(m_form.FirstVisibleRow(), std::min(m_form.Model().FirstUsedRow(), rows->maximum()));
   const QString caption = m_form.windowTitle();
   EXPECT_TRUE(caption.endsWith("(0:main.tmb)")) << caption.toStdString();
   int address = 0;
