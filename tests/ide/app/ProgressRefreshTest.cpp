@@ -7,7 +7,6 @@
 #include "app/ZirkowOperations.h"
 
 #include "CommFixture.h"
-#include "StallWatch.h"
 
 #include "cmdline/CommandLine.h"
 #include "portlistform/PortListForm.h"
@@ -27,9 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,55 +40,14 @@ const std::string kSecond = "INF:552-PORT=COM63 DEVICE=BASIC Zirko 2A VERSION=v1
                             "ECHO=Yes";
 const std::string kFound = "EVT:353-One or more BASIC Zirkos found.";
 
-// The rescan of two ports reads with the several-port reply windows of 40 ms, which a machine
-// that stalls meanwhile makes the simulators miss; such a run is repeated, so many times.
-constexpr int kRescanAttempts = 4;
-constexpr std::chrono::milliseconds kStall{20};
-
-// What a refresh run left for the test to judge.
-struct TRefreshOutcome {
-  bool Pressed = false;
-  int Rows = 0;
-  QString Device;  // of the second row
-  std::vector<std::string> Lines;
-};
-
 class ProgressRefresh : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    StartFirstModule();
+    m_sims.Add(61, {"--model", "TM2"});
+    m_sims.Publish();
     SetDialogsUnattended(false);
   }
-  void StartFirstModule() {
-    m_sims = std::make_unique<TSimPorts>();
-    m_sims->Add(61, {"--model", "TM2"});
-    m_sims->Publish();
-  }
-
-  // Runs `refresh` (an /Identify whose window `press` acts on) until the machine did not
-  // stall during it, each time on fresh simulators and results.
-  TRefreshOutcome UnstalledRefresh(bool pipeMode,
-                                   const std::function<void(TProgressForm&)>& press) {
-    TRefreshOutcome outcome;
-    for (int attempt = 1; attempt <= kRescanAttempts; ++attempt) {
-      if (attempt > 1) {
-        StartFirstModule();
-        m_results.Forget();
-      }
-      const test::TStallWatch watch(kStall);
-      TWindowlessEditor editor(m_settings, pipeMode);
-      outcome.Pressed = IdentifyAndPress(editor, press);
-      outcome.Rows = editor.Shell().Progress().RowCount();
-      outcome.Device = outcome.Rows > 1
-                           ? editor.Shell().Progress().Cell(1, TProgressColumn::Device)
-                           : QString();
-      outcome.Lines = m_results.Lines();
-      if (!watch.Stalled()) break;
-    }
-    return outcome;
-  }
-
   void TearDown() override {
     SetDialogsUnattended(std::nullopt);
     ResultWriter().SetSwitchSet(0);
@@ -109,8 +65,8 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
       const std::vector<std::string> shown = m_results.Lines();
       if (pressed || shown.empty() || shown.back() != kFound || !form.isVisible()) return;
       pressed = true;
-      m_sims->Add(63, {"--model", "TM2A"});
-      m_sims->Publish();
+      m_sims.Add(63, {"--model", "TM2A"});
+      m_sims.Publish();
       press(form);
       form.close();
     });
@@ -124,7 +80,7 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
 
   QApplication* m_app = App();
   QTemporaryDir m_dir;
-  std::unique_ptr<TSimPorts> m_sims;
+  TSimPorts m_sims;
   TResultCapture m_results;
   TSettings m_settings{QDir(m_dir.path()).filePath("Zirko.ini")};
 };
@@ -132,13 +88,14 @@ class ProgressRefresh : public ::testing::TestWithParam<bool> {
 // F6 scans the listed ports again.
 TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
   const bool pipeMode = GetParam();
-  const TRefreshOutcome outcome = UnstalledRefresh(
-      pipeMode, [](TProgressForm& form) { QTest::keyClick(&form, Qt::Key_F6); });
+  TWindowlessEditor editor(m_settings, pipeMode);
+  const bool pressed = IdentifyAndPress(
+      editor, [](TProgressForm& form) { QTest::keyClick(&form, Qt::Key_F6); });
 
-  ASSERT_TRUE(outcome.Pressed);
-  ASSERT_EQ(outcome.Rows, 2);
-  EXPECT_EQ(outcome.Device, "BASIC Zirko 2A");
-  const std::vector<std::string>& lines = outcome.Lines;
+  ASSERT_TRUE(pressed);
+  ASSERT_EQ(editor.Shell().Progress().RowCount(), 2);
+  EXPECT_EQ(editor.Shell().Progress().Cell(1, TProgressColumn::Device), "BASIC Zirko 2A");
+  std::vector<std::string> lines = m_results.Lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], kFirst);
   EXPECT_EQ(lines[1], kFound);
@@ -152,9 +109,10 @@ TEST_P(ProgressRefresh, F6ScansTheListedPortsAgain) {
 // The same with "&Edit Ports...": the search list window shows the new module's port, and
 // once it is closed the rows are rebuilt from the list and scanned again.
 TEST_P(ProgressRefresh, EditPortsShowsTheSearchListThenScansAgain) {
+  const bool pipeMode = GetParam();
+  TWindowlessEditor editor(m_settings, pipeMode);
   QStringList listed;
-  const TRefreshOutcome outcome = UnstalledRefresh(GetParam(), [&](TProgressForm& form) {
-    listed.clear();
+  const bool pressed = IdentifyAndPress(editor, [&](TProgressForm& form) {
     QTimer::singleShot(0, [&] {
       auto* list = qobject_cast<TPortListForm*>(QApplication::activeModalWidget());
       ASSERT_NE(list, nullptr);
@@ -165,10 +123,10 @@ TEST_P(ProgressRefresh, EditPortsShowsTheSearchListThenScansAgain) {
     form.findChild<QPushButton*>("EditButton")->click();
   });
 
-  ASSERT_TRUE(outcome.Pressed);
+  ASSERT_TRUE(pressed);
   EXPECT_EQ(listed, (QStringList{"COM61", "COM63"}));
-  ASSERT_EQ(outcome.Rows, 2);
-  EXPECT_EQ(outcome.Device, "BASIC Zirko 2A");
+  ASSERT_EQ(editor.Shell().Progress().RowCount(), 2);
+  EXPECT_EQ(editor.Shell().Progress().Cell(1, TProgressColumn::Device), "BASIC Zirko 2A");
 }
 
 // "&Edit Ports..." of the communication error dialog: with every port excluded the scan stops
