@@ -89,8 +89,3 @@ std::vector<std::string> TResultCapture::Lines() {
   }
   return m_lines;
 }
-
-void TResultCapture::Forget() {
-  Lines();
-  m_lines.clear();
-}

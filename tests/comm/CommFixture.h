@@ -20,7 +20,6 @@ class TSimPorts {
   std::string Add(int number, std::vector<std::string> args);
   // A port map line whose device does not exist.
   void AddMissing(int number);
-  int Count() const { return static_cast<int>(m_sims.size()); }
   TSimProcess& Sim(int index) { return *m_sims.at(index); }
   std::string LogPath(int index) const;
   // Writes the map file; call after the last Add.
@@ -45,8 +44,6 @@ class TResultCapture {
   ~TResultCapture();
   // Every line so far, as "TAG:message" ("INF:552-PORT=...").
   std::vector<std::string> Lines();
-  // Drops the lines written so far.
-  void Forget();
 
  private:
   int m_read = -1;

@@ -4,13 +4,11 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "CommFixture.h"
-#include "StallWatch.h"
 #include "identify/Identify.h"
 #include "profile/CommProfile.h"
 #include "identify/PortScan.h"
@@ -223,33 +221,12 @@ TEST(AcquirePortSlot, ADownloadNeedingATerminalTakesTheFirstFreePlaceOr252) {
                                  "available."});
 }
 
-constexpr int kScanAttempts = 4;
-
 // A scan over the search list that port discovery builds from the port map.
 class PortScanTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureQtApp(); }
 
-  // A scan with the several-port reply windows is judged only when the machine did not stall
-  // meanwhile; otherwise it runs again on fresh simulators.
   void Scan(TModuleModel source, const std::string& target = kAutoTarget, bool ignoreTM1 = true) {
-    for (int attempt = 1;; ++attempt) {
-      test::TStallWatch watch(std::chrono::milliseconds(kScanReadTimeoutMs / 2));
-      ScanOnce(source, target, ignoreTM1);
-      if (!watch.Stalled() || ReadTimeoutMs() != kScanReadTimeoutMs ||
-          attempt == kScanAttempts)
-        return;
-      for (int index = 0; index < m_ports.Count(); ++index) {
-        m_ports.Sim(index).Stop();
-        m_ports.PlugBackIn(index);
-      }
-      m_capture.Forget();
-      m_dialogs.clear();
-      m_order.clear();
-    }
-  }
-
-  void ScanOnce(TModuleModel source, const std::string& target, bool ignoreTM1) {
     m_ports.Publish();
     m_list = std::make_unique<TPortMetrics>();
     m_list->Rescan();
