@@ -12,6 +12,27 @@ namespace {
 
 constexpr int kReplyLimitMs = 2000;  // generous: only a missing answer waits this long
 constexpr int kQuietWindowMs = 150;  // to show that nothing more comes
+constexpr std::uint8_t kTM1Sync = 0xF0;
+constexpr std::size_t kTM1BurstSize = 19;  // 17 sync bytes, the mark and the version byte
+
+// Reads count bytes sent after a TM1 took AAh. A sync burst it sent before it took AAh (the
+// bursts come every 100 ms) may come first; whole bursts are skipped. What follows AAh must
+// not begin with F0h.
+TBytes ReadAfterBursts(TRawPort& port, std::size_t count) {
+  TBytes got;
+  const auto readUpTo = [&](std::size_t size) {
+    const TBytes more = port.Read(size - std::min(size, got.size()), kReplyLimitMs);
+    got.insert(got.end(), more.begin(), more.end());
+  };
+  readUpTo(count);
+  while (!got.empty() && got[0] == kTM1Sync) {
+    readUpTo(kTM1BurstSize);
+    if (got.size() < kTM1BurstSize) break;
+    got.erase(got.begin(), got.begin() + kTM1BurstSize);
+    readUpTo(count);
+  }
+  return got;
+}
 
 struct TLineCase {
   const char* Name;
@@ -207,9 +228,10 @@ TEST(SimTM1, SendsSyncAndTakesTheImageByteByByte) {
   TBytes image(256);
   for (int i = 0; i < 256; ++i) image[i] = static_cast<std::uint8_t>(255 - i);
   port.Write({0xAA});
-  for (std::uint8_t b : image) {
-    port.Write({b});
-    ASSERT_EQ(ToHex(port.Read(1, kReplyLimitMs)), ToHex({b}));
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    port.Write({image[i]});
+    const TBytes echo = i == 0 ? ReadAfterBursts(port, 1) : port.Read(1, kReplyLimitMs);
+    ASSERT_EQ(ToHex(echo), ToHex({image[i]}));
   }
   port.Write({0xFF});
   EXPECT_EQ(ToHex(port.Read(2, kReplyLimitMs)), "4869");  // "Hi"
@@ -225,7 +247,7 @@ TEST(SimTM1, RunningProgramSendsReports) {
   port.Write({0xAA});
   port.Write(TBytes(256, 0x11));
   port.Write({0xFF});
-  port.Read(256, kReplyLimitMs);
+  ReadAfterBursts(port, 256);
   TBytes report = port.Read(50, kReplyLimitMs);
   ASSERT_EQ(report.size(), 50u);
   EXPECT_EQ(ToHex(TBytes(report.begin() + 15, report.begin() + 19)), "F0F05A40");
@@ -240,7 +262,7 @@ TEST(SimTM1, ReopeningThePortRestartsTheBootloader) {
     port.Write({0xAA});
     port.Write(TBytes(256, 0x22));
     port.Write({0xFF});
-    EXPECT_EQ(port.Read(256, kReplyLimitMs).size(), 256u);
+    EXPECT_EQ(ReadAfterBursts(port, 256).size(), 256u);
     EXPECT_EQ(port.ReadFor(kQuietWindowMs).size(), 0u) << "a running program without output";
   }
   // The simulator restarts the loader when it sees the port closed; a reopen before that

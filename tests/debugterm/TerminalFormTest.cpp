@@ -242,29 +242,35 @@ TEST_F(TerminalForm, ProgramOutputAfterTheFinalByteAppears) {
 }
 
 TEST_F(TerminalForm, EchoOffDropsTheEchoesOfTypedCharacters) {
-  const auto sim = StartSim({"--model", "TM2B", "--output", "OK", "--output-every", "60"});
+  const auto sim = StartSim({"--model", "TM2B", "--output", "OK"});
   TDebugForm* form = UserTerminalOnRunningProgram(true);
   ASSERT_NE(form, nullptr);
   auto* echoOff = Control<QCheckBox>(form, "EchoOffBox");
   EXPECT_TRUE(echoOff->isChecked());
   auto* transmitter = Control<QPlainTextEdit>(form, "Transmitter");
-  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form).find("OK") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] { return ScreenText(*form) == "OK"; })) << ScreenText(*form);
   Focus(transmitter);
 
   struct TCase {
     bool EchoOff;
     const char* Typed;
   };
+  // A mark typed with the echo shown follows the case's echoes on the line: once it shows,
+  // they have come. The module sends nothing of its own meanwhile that the filter could take.
   for (const TCase c : {TCase{true, "xyz"}, TCase{false, "uvw"}}) {
     echoOff->setChecked(c.EchoOff);
     QTest::keyClicks(transmitter, c.Typed);
-    const std::size_t answers = CountOf(ScreenText(*form), 'K');
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(ScreenText(*form), 'K') >= answers + 3; }));
+    echoOff->setChecked(false);
+    const std::size_t marks = CountOf(ScreenText(*form), '.');
+    QTest::keyClicks(transmitter, ".");
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(ScreenText(*form), '.') > marks; }))
+        << ScreenText(*form);
     for (const char* typed = c.Typed; *typed; ++typed)
       EXPECT_EQ(CountOf(ScreenText(*form), *typed), c.EchoOff ? 0u : 1u)
           << "'" << *typed << "' with Echo Off " << c.EchoOff << ": " << ScreenText(*form);
   }
-  EXPECT_EQ(transmitter->toPlainText(), "xyzuvw");
+  EXPECT_EQ(ScreenText(*form), "OK.uvw.");
+  EXPECT_EQ(transmitter->toPlainText(), "xyz.uvw.");
 }
 
 // A mouse press in the receive pane gives the focus to the buttons, where Ctrl+C copies;

@@ -38,6 +38,7 @@ constexpr int kExitNoDisplay = 2;
 
 QString Xdotool(const QStringList& arguments) {
   QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // shown with a failure
   process.start("xdotool", arguments);
   process.waitForFinished(10000);
   return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
@@ -192,7 +193,9 @@ class WindowEndToEndTest : public ::testing::Test {
           m_zirkow->state() == QProcess::Running)
         break;
     }
-    ASSERT_FALSE(Window("^BASIC Zirko - ").isEmpty()) << Read("errors.txt").toStdString();
+    ASSERT_FALSE(Window("^BASIC Zirko - ").isEmpty())
+        << "state " << m_zirkow->state() << ", exit code " << m_zirkow->exitCode() << ": "
+        << Read("errors.txt").toStdString();
     m_window = Window("^BASIC Zirko - ");
     Xdotool({"windowfocus", "--sync", m_window});
   }
