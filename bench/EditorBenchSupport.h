@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WidgetBenchMain.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -75,17 +77,6 @@ inline void ReportLatencies(benchmark::State& state, const std::vector<double>& 
   state.counters["p50_ms"] = Percentile(milliseconds, 0.50);
   state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
   state.counters["max_ms"] = *std::max_element(milliseconds.begin(), milliseconds.end());
-}
-
-// main() of a benchmark program with widgets: Qt's offscreen platform unless another is set.
-inline int RunWidgetBenchmarks(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }
 
 }  // namespace bench

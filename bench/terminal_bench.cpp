@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "ModuleOutput.h"
+#include "WidgetBenchMain.h"
 #include "serial/PortSlots.h"
 #include "serial/Serial.h"
 #include "settings/Settings.h"
@@ -158,14 +159,8 @@ BENCHMARK(BM_TerminalBurst)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir runtime;
   for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
     ::setenv(name, runtime.path().toLocal8Bit().constData(), 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -23,10 +23,6 @@ constexpr const char* kConfirmExitTitle = "Confirm Exit";
 
 QString AbsoluteName(const QString& fileName) { return AbsoluteFileName(fileName); }
 
-QString WithTrailingSlash(const QString& directory) {
-  return directory.endsWith('/') ? directory : directory + '/';
-}
-
 // Adds items of one group, with a separator before the group when items precede it.
 void AddGroup(QList<TDirectoryItem>& items, QList<TDirectoryItem> group) {
   if (group.isEmpty()) return;

@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kMountFolders[] = {"/media/", "/run/media/", "/mnt/"};
 
-QString WithSlash(QString path) {
-  if (!path.endsWith('/')) path += '/';
-  return path;
-}
-
 QString WithoutSlash(QString path) {
   while (path.size() > 1 && path.endsWith('/')) path.chop(1);
   return path;
@@ -29,7 +24,8 @@ QString WithoutSlash(QString path) {
 std::optional<QString> Moved(const QString& fileName, const QString& from, const QString& to) {
   if (fileName.isEmpty()) return std::nullopt;
   if (fileName == from) return to;
-  if (fileName.startsWith(WithSlash(from))) return WithSlash(to) + fileName.mid(WithSlash(from).size());
+  const QString folder = WithTrailingSlash(from);
+  if (fileName.startsWith(folder)) return WithTrailingSlash(to) + fileName.mid(folder.size());
   return std::nullopt;
 }
 
@@ -49,7 +45,7 @@ void TRecentFolders::SetEntries(const QStringList& texts) {
       text.remove(0, bar + 1);
     }
     if (text.isEmpty()) continue;
-    folder.Path = WithSlash(text);
+    folder.Path = WithTrailingSlash(text);
     m_folders.append(folder);
   }
   Derive();
@@ -59,7 +55,7 @@ QStringList TRecentFolders::EntriesOf(const QList<TDirectoryItem>& items) {
   QStringList texts;
   for (qsizetype i = 0; i < items.size(); ++i) {
     const TDirectoryItem& item = items[i];
-    const bool named = WithSlash(item.Caption) != WithSlash(item.Directory);
+    const bool named = WithTrailingSlash(item.Caption) != WithTrailingSlash(item.Directory);
     texts << QString(i == 0 || item.SeparatorBefore ? "&" : "") +
                  (named ? item.Caption + "|" : QString()) + item.Directory;
   }
@@ -75,7 +71,7 @@ QStringList TRecentFolders::Entries() const {
 }
 
 int TRecentFolders::IndexOf(const QString& folder) const {
-  const QString path = WithSlash(folder);
+  const QString path = WithTrailingSlash(folder);
   for (int i = 0; i < Count(); ++i)
     if (m_folders[i].Path == path) return i;
   return -1;
@@ -89,7 +85,7 @@ void TRecentFolders::Remove(int index) {
 }
 
 bool TRecentFolders::OnRecentPath(const QString& folder) const {
-  return m_ancestors.contains(WithSlash(folder));
+  return m_ancestors.contains(WithTrailingSlash(folder));
 }
 
 QString TRecentFolders::MissingMessage(const QString& path) {
@@ -103,7 +99,7 @@ void TRecentFolders::Derive() {
     while (!path.isEmpty()) {
       m_ancestors.insert(path);
       if (path == "/") break;
-      path = WithSlash(QFileInfo(WithoutSlash(path)).path());
+      path = WithTrailingSlash(QFileInfo(WithoutSlash(path)).path());
     }
   }
 }
@@ -128,7 +124,7 @@ int RootIndexOf(const QString& folder, const QList<TExplorerRoot>& roots) {
   int best = -1;
   for (int i = 0; i < roots.size(); ++i) {
     const QString& root = roots[i].Path;
-    const bool holds = root == "/" || folder == root || folder.startsWith(WithSlash(root));
+    const bool holds = root == "/" || folder == root || folder.startsWith(WithTrailingSlash(root));
     if (holds && (best < 0 || root.size() > roots[best].Path.size())) best = i;
   }
   return best;

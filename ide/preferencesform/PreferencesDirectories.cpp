@@ -25,10 +25,6 @@ constexpr const char* kDeleteQuestion =
     "Are you sure you want to delete the selected favorite directory?  Note: This will remove "
     "the preference setting but will not affect the actual directory.";
 
-QString WithTrailingSlash(const QString& directory) {
-  return directory.endsWith('/') ? directory : directory + '/';
-}
-
 void FillGrid(QTableWidget* grid, const QList<std::pair<QString, QString>>& rows) {
   const int selected = grid->currentRow();
   grid->setRowCount(static_cast<int>(rows.size()));

@@ -58,9 +58,11 @@ std::optional<TFavouriteDirectory> TFavouriteDirectory::Parse(QStringView text) 
   return TFavouriteDirectory{text.left(bar).toString(), text.mid(bar + 1).toString()};
 }
 
-QString TFavouriteDirectory::Format() const {
-  return Name + '|' + (Directory.endsWith('/') ? Directory : Directory + '/');
+QString WithTrailingSlash(const QString& directory) {
+  return directory.endsWith('/') ? directory : directory + '/';
 }
+
+QString TFavouriteDirectory::Format() const { return Name + '|' + WithTrailingSlash(Directory); }
 
 std::optional<THighlightAttributes> THighlightAttributes::Parse(QStringView text) {
   const QList<QStringView> fields = text.split(',');

@@ -33,6 +33,9 @@ struct TWindowPlacement {
   friend bool operator==(const TWindowPlacement&, const TWindowPlacement&) = default;
 };
 
+// A folder as the settings keep folders: with a trailing "/".
+QString WithTrailingSlash(const QString& directory);
+
 // A favourite directory: its name, "|", and the path with a trailing "/".
 struct TFavouriteDirectory {
   QString Name;
